@@ -3,17 +3,18 @@
 #
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
-# Seeds: the stored block, a copy of it without pictures, and the assets' pictures. Corpora grow
-# in build-fuzz/corpus/; an input that finds a fault is written to build-fuzz/findings/ and
+# It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
+# the stored block, a copy of it without pictures, and the assets' pictures. Corpora grow in
+# build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
 # belongs, once fixed, in fuzz/regressions/<target>/.
 set -euo pipefail
 seconds=${1:-30}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${WUFU_FUZZ_BUILD_DIR:-$here/build-fuzz}
+build=${WUFU_SANITIZE_BUILD_DIR:-$here/build-sanitize}
 
 if [[ ! -f $build/build.ninja ]]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DWUFU_FUZZ=ON
+    -DWUFU_FUZZ=ON -DWUFU_BENCH=OFF
 fi
 cmake --build "$build" --target description_fuzz picture_fuzz wufu_description_block
 
@@ -33,6 +34,12 @@ for target in description picture; do
   args=(-rss_limit_mb=4096 -timeout=20 -artifact_prefix="$build/findings/$target-")
   if [[ $seconds != 0 ]]; then args+=(-max_total_time="$seconds"); fi
   echo "fuzzing $target for ${seconds}s"
-  "$build/fuzz/${target}_fuzz" "${args[@]}" "$corpus" "$seeds/$target" \
-    "$here/fuzz/regressions/$target" 2>&1 | tail -n 3
+  log=$build/fuzz-$target.log
+  if ! "$build/fuzz/${target}_fuzz" "${args[@]}" "$corpus" "$seeds/$target" \
+      "$here/fuzz/regressions/$target" > "$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzzing $target found a fault; the input is in $build/findings/" >&2
+    exit 1
+  fi
+  tail -n 2 "$log"
 done
