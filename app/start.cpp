@@ -13,7 +13,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/fatal_report.h"
 #include "app/kinds.h"
 #include "window/builder.h"
@@ -23,30 +26,34 @@ namespace wufu {
 
 namespace {
 
-// Whether there is a display to show the window on. Without one the toolkit would abort with a
-// dump of its own; one clear line serves the user better.
-std::optional<std::string> missing_display(const char* program) {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0' && std::string_view(platform).rfind("xcb", 0) != 0) {
-    return std::nullopt;  // another platform was asked for
+// The toolkit's arguments, which it keeps for its whole life: the program's name and the
+// platforms to try.
+struct PlatformArguments {
+  std::string name;
+  std::string option = "-platform";
+  std::string list;
+  std::vector<char*> pointers;
+  int count = 0;
+};
+
+// The toolkit, on the first platform of the session that can show a window; without one the
+// process ends here with one line and status 1.
+void start_platform(std::optional<QApplication>& platform, PlatformArguments& arguments,
+                    const std::string& program, const char* argv0) {
+  const DisplayEnvironment env = DisplayEnvironment::of_process();
+  arguments.name = argv0 != nullptr ? argv0 : program;
+  arguments.list = platforms_to_try(env);
+  arguments.pointers = {arguments.name.data()};
+  if (!arguments.list.empty()) {
+    arguments.pointers.push_back(arguments.option.data());
+    arguments.pointers.push_back(arguments.list.data());
   }
-  const std::string hint = std::string("; start it on a desktop, or under a virtual display: ") +
-                           "xvfb-run -a " + program;
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    return std::string("wufu: there is no display to show the window on (DISPLAY is not set)") +
-           hint;
-  }
-  // A local display ":N" listens on its socket; a missing socket means no server is there.
-  std::string_view d(display);
-  if (d.front() == ':') {
-    const std::string number(d.substr(1, d.find('.') - 1));
-    std::error_code ec;
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number, ec)) {
-      return "wufu: there is no display server at DISPLAY=" + std::string(d) + hint;
-    }
-  }
-  return std::nullopt;
+  arguments.count = static_cast<int>(arguments.pointers.size());
+  arguments.pointers.push_back(nullptr);
+  const std::vector<std::string> tried = platforms_in(arguments.list, env);
+  const DisplayCheck check(no_display_line(program, env, tried),
+                           tried.empty() ? std::string() : tried.front());
+  platform.emplace(arguments.count, arguments.pointers.data());
 }
 
 // The process's current directory becomes the executable's own directory, wherever it was
@@ -61,12 +68,11 @@ void enter_executable_directory() {
 
 int run_program(int argc, char** argv, const ProgramHeader& header,
                 const ProgramRoutines& routines) {
-  if (auto why = missing_display(argc > 0 ? argv[0] : "wufu")) {
-    std::fprintf(stderr, "%s\n", why->c_str());
-    return 1;
-  }
+  if (const int answered = answer_command_line(argc, argv); answered >= 0) return answered;
+  const std::string program = program_name(argc > 0 ? argv[0] : nullptr);
 
   Lifecycle life;
+  PlatformArguments platform_arguments;
   std::optional<QApplication> platform;
   std::unique_ptr<WindowDescription> description;
   std::unique_ptr<WindowBuilder> builder;
@@ -79,7 +85,7 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     // 1. Initialise. The component services and the hidden owner window have no counterpart
     // here; the rest keeps its order.
     enter_executable_directory();
-    platform.emplace(argc, argv);
+    start_platform(platform, platform_arguments, program, argc > 0 ? argv[0] : nullptr);
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/DEFAULT_ICON")));
     life.record_ui_thread();

@@ -11,7 +11,8 @@ namespace wufu {
 constexpr ControlId start_window_id = 0x52010001;
 
 // Runs the whole life of the process and gives its exit status: 0 after the window is closed,
-// -1 after a fatal error report (1 when there is no display to show anything on).
+// -1 after a fatal error report, 1 when there is no display to show anything on; --help and
+// --version answer with 0, any other argument is refused with 2.
 int run_program(int argc, char** argv, const ProgramHeader& header,
                 const ProgramRoutines& routines);
 
