@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "pages/group_box_accessible.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
 
@@ -61,6 +62,7 @@ void GroupBox::paintEvent(QPaintEvent*) {
 Control* create_group_box(const std::any& properties, const CreateContext& context) {
   const auto* p = std::any_cast<GroupBoxProperties>(&properties);
   if (p == nullptr || window_widget(context) == nullptr) return nullptr;
+  offer_group_box_accessibility();
   return new GroupBox(*p, context);
 }
 

@@ -161,7 +161,8 @@ void MultiRowTabBar::init_tab_option(QStyleOptionTab* option, int index, const T
   option->documentMode = false;
   if (index == current_) {
     option->state |= QStyle::State_Selected;
-    if (hasFocus()) option->state |= QStyle::State_HasFocus;
+    // The focus indicator shows whenever the strip has the focus (see TabStrip).
+    if (hasFocus()) option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
   }
   if (isActiveWindow()) option->state |= QStyle::State_Active;
   if (index == hovered_) option->state |= QStyle::State_MouseOver;

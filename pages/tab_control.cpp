@@ -7,6 +7,7 @@
 #include <QStylePainter>
 
 #include "pages/page_switch.h"
+#include "pages/tab_strip.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
 
@@ -55,7 +56,7 @@ void TabControl::make_strip() {
     connect(multi_row_, &MultiRowTabBar::currentChanged, this, &TabControl::user_selected);
     strip_ = multi_row_;
   } else {
-    single_row_ = new QTabBar(this);
+    single_row_ = new TabStrip(this);
     single_row_->setShape(shape_);
     single_row_->setFont(font);
     single_row_->setUsesScrollButtons(true);
@@ -155,6 +156,17 @@ void TabControl::apply_current_page(bool move_focus) {
   }
   if (!move_focus) return;
   if (Control* focus = page_focus_target(controls_, done.shown)) focus->take_focus();
+}
+
+bool TabControl::switch_page(int step) {
+  const int count = page_count();
+  if (strip_ == nullptr || count < 2 || !isVisible() || !isEnabled()) return false;
+  const int from = current_ < 0 ? 0 : current_;
+  const int to = ((from + step) % count + count) % count;
+  // Through the strip, so that the switch reports and shows its page as a click's does.
+  if (single_row_ != nullptr) single_row_->setCurrentIndex(to);
+  if (multi_row_ != nullptr) multi_row_->setCurrentIndex(to);
+  return true;
 }
 
 void TabControl::take_focus() {

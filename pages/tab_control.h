@@ -48,6 +48,8 @@ class TabControl : public ControlWidget<QWidget> {
   // The window keeps its focus across this notice, so the page is shown without moving it.
   void window_shown_notice() override { apply_current_page(false); }
   bool takes_focus() const override { return strip_ != nullptr; }
+  // The next or previous page, wrapping at the ends, switched as the user's click would.
+  bool switch_page(int step) override;
   void take_focus() override;
 
  signals:

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
 #include "texts/label_frame.h"
 #include "window/platform_values.h"
@@ -82,6 +83,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 Control* create_picture_box(const std::any& properties, const CreateContext& context) {
   const auto* p = std::any_cast<PictureBoxProperties>(&properties);
   if (p == nullptr || context.window == nullptr) return nullptr;
+  offer_picture_box_accessibility();
   return new PictureBox(*p, context);
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "texts/label_accessible.h"
 #include "texts/label_font.h"
 #include "texts/label_frame.h"
 #include "texts/label_text.h"
@@ -48,6 +49,7 @@ void Label::paintEvent(QPaintEvent* event) {
 Control* create_label(const std::any& properties, const CreateContext& context) {
   const auto* p = std::any_cast<LabelProperties>(&properties);
   if (p == nullptr || context.window == nullptr) return nullptr;
+  offer_label_accessibility();
   return new Label(*p, context);
 }
 

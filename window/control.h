@@ -32,6 +32,14 @@ class Control {
   // Sent to every control once the window is shown.
   virtual void window_shown_notice() {}
 
+  // A paged container moves its selection by `step` pages, wrapping at the ends, as the user's
+  // own switch; false when it cannot (not paged, no tab strip, fewer than two pages, hidden or
+  // disabled).
+  virtual bool switch_page(int step) {
+    (void)step;
+    return false;
+  }
+
   // Whether the control takes the keyboard focus at all, and giving it the focus.
   virtual bool takes_focus() const { return false; }
   virtual void take_focus() {}

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "window/control.h"
+#include "window/gbk.h"
 #include "window/kind.h"
 
 namespace wufu {
@@ -19,10 +20,12 @@ template <class Base>
 class ControlWidget : public Base, public Control {
  public:
   // Created hidden at its stored place and size, clipped against its siblings, disabled as the
-  // record says.
+  // record says, and named as its record is.
   explicit ControlWidget(const CreateContext& context) : Base(window_widget(context)) {
     const auto& f = context.record.common;
     window_ = window_widget(context);
+    // The control's stored name (图片框8), by which its accessible description is found.
+    this->setObjectName(from_gbk(f.name));
     this->setAttribute(Qt::WA_ShowWithoutActivating);
     this->hide();
     this->setGeometry(f.left, f.top, f.width, f.height);

@@ -15,6 +15,7 @@
 
 #include "window/description.h"
 #include "window/gbk.h"
+#include "window/main_window_accessible.h"
 #include "window/platform_values.h"
 
 namespace wufu {
@@ -47,6 +48,27 @@ QIcon icon_from(const Bytes& ico) {
   }
   // A window without icon data shows the program's own icon.
   return QIcon(QStringLiteral(":/DEFAULT_ICON"));
+}
+
+// The page keys: Ctrl+Tab and Ctrl+PageDown go one page on, Ctrl+Shift+Tab and Ctrl+PageUp one
+// page back; 0 for any other key.
+int page_step(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+  switch (key.key()) {
+    case Qt::Key_Tab:
+      if (modifiers == ctrl) return 1;
+      return modifiers == ctrl_shift ? -1 : 0;
+    case Qt::Key_Backtab:
+      return modifiers == ctrl_shift ? -1 : 0;
+    case Qt::Key_PageDown:
+      return modifiers == ctrl ? 1 : 0;
+    case Qt::Key_PageUp:
+      return modifiers == ctrl ? -1 : 0;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -148,7 +170,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::ShortcutOverride) {
         // Claim the window's keys before any shortcut sees them.
         const int k = key->key();
-        if (k == Qt::Key_Escape || k == Qt::Key_Tab || k == Qt::Key_Backtab) event->accept();
+        if (k == Qt::Key_Escape || k == Qt::Key_Tab || k == Qt::Key_Backtab ||
+            page_step(*key) != 0) {
+          event->accept();
+        }
         return false;
       }
       return window_key(key);
@@ -158,6 +183,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::window_key(QKeyEvent* key) {
+  if (const int step = page_step(*key); step != 0) return move_page(step);
   const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
   switch (key->key()) {
     case Qt::Key_Tab:
@@ -184,6 +210,23 @@ bool MainWindow::window_key(QKeyEvent* key) {
     default:
       return false;
   }
+}
+
+bool MainWindow::move_page(int step) {
+  // The paged container that holds the focus, the innermost first ...
+  for (QWidget* w = focusWidget(); w != nullptr && w != this; w = w->parentWidget()) {
+    if (auto* control = dynamic_cast<Control*>(w); control != nullptr) {
+      if (control->switch_page(step)) return true;
+    }
+  }
+  // ... else the window's first one, in record order, that can switch.
+  if (!controls_) return false;
+  for (std::size_t i = 1; i < controls_->size(); ++i) {
+    if (Control* control = controls_->control_at(i); control != nullptr) {
+      if (control->switch_page(step)) return true;
+    }
+  }
+  return false;
 }
 
 void MainWindow::move_focus(bool forward) {
@@ -234,6 +277,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 WindowControl* create_main_window(const std::any& properties, const CreateContext& context) {
   const auto* p = std::any_cast<WindowProperties>(&properties);
   if (p == nullptr) return nullptr;
+  offer_main_window_accessibility();
   return new MainWindow(*p, context.record);
 }
 

@@ -49,6 +49,9 @@ class MainWindow : public QWidget, public WindowControl {
   // Keys the window looks at before they reach the focused control; true when used up.
   bool window_key(QKeyEvent* key);
   void move_focus(bool forward);
+  // Moves the page of the paged container that holds the focus, else of the window's first one
+  // that can; true when a page moved.
+  bool move_page(int step);
 
   WindowProperties properties_;
   const Record& record_;
