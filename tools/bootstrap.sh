@@ -70,7 +70,8 @@ sanitizer_environment() {
 }
 
 # The stages of the test command. Each runs in a shell of its own that stops at its first
-# failing command; a failed stage does not keep the others from running.
+# failing command; a failed stage does not keep the others from running. A new stage is a
+# function here and one run_stage line below.
 
 # The whole suite on the program's own build.
 stage_suite() {
@@ -81,6 +82,7 @@ stage_suite() {
 # A short run of each fuzz target, with AddressSanitizer and UndefinedBehaviorSanitizer (clang).
 stage_fuzz() {
   configure_sanitize
+  sanitizer_environment
   WUFU_SANITIZE_BUILD_DIR=$sanitize bash "$here/tools/fuzz.sh" "${WUFU_FUZZ_SECONDS:-30}"
 }
 # The suite once more in the sanitizer build, which the fuzz targets share.

@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-from xdesktop import Desktop, Failure, Program, check, wait_for
+from xdesktop import Desktop, Failure, Program, check, settle, wait_for
 
 TITLE = "2020Pelloria-Brindlecove-By:Tarnwick"
 
@@ -49,19 +49,29 @@ def open_window(desktop, exe):
     return program, desktop.wait_window(program, TITLE)
 
 
+def centred_frame(desktop, win):
+    """Waits until the window manager has placed the window with its client area of 744 x 432
+    and the outer rectangle where the stored 750 x 461 would be centred; gives the client area's
+    x, y, width, height and the frame extents."""
+    def read():
+        return desktop.geometry(win), desktop.frame_extents(win)
+
+    def good(value):
+        (x, y, w, h), (left, _, top, _) = value
+        return (w, h) == (744, 432) and (x - left, y - top) == (585, 309)
+    return settle("a 744x432 client area with its frame at 585,309", read, good)
+
+
 def case_window(desktop, exe):
     """Title, client size, centring, fixed frame, icon; Esc ends it with status 0."""
     program, win = open_window(desktop, exe)
     check(desktop.property(win, "_NET_WM_NAME").strip().endswith('"%s"' % TITLE), "title")
-    x, y, w, h = desktop.geometry(win)
-    check((w, h) == (744, 432), "client area %dx%d, wanted 744x432" % (w, h))
-    left, _, top, _ = desktop.frame_extents(win)
-    # The outer rectangle starts where the stored 750 x 461 would be centred.
-    check((x - left, y - top) == (585, 309), "frame at %d,%d, wanted 585,309" % (x - left, y - top))
+    centred_frame(desktop, win)
     hints = desktop.property(win, "WM_NORMAL_HINTS")
     check("minimum size: 744 by 432" in hints and "maximum size: 744 by 432" in hints,
           "the frame must be fixed: " + hints)
-    actions = desktop.property(win, "_NET_WM_ALLOWED_ACTIONS")
+    actions = settle("the allowed actions", lambda: desktop.property(
+        win, "_NET_WM_ALLOWED_ACTIONS"), lambda a: "CLOSE" in a)
     check("MAXIMIZE" not in actions and "RESIZE" not in actions,
           "no maximize and no resize: " + actions)
     check("MINIMIZE" in actions and "CLOSE" in actions, "minimize and close: " + actions)
@@ -73,8 +83,7 @@ def case_window(desktop, exe):
 
 def case_close_button(desktop, exe):
     program, win = open_window(desktop, exe)
-    x, y, w, _ = desktop.geometry(win)
-    _, right, top, _ = desktop.frame_extents(win)
+    (x, y, w, _), (_, right, top, _) = centred_frame(desktop, win)
     # openbox puts the close button at the right end of the title bar.
     desktop.click(x + w + right - top // 2 - 2, y - top // 2)
     expect_normal_end(program, exe, "a click on the close button", close_requested(program))
@@ -101,7 +110,7 @@ def case_close_shortcut(desktop, exe):
 def case_all_pages(desktop, exe):
     """A whole session: every tab clicked in turn, back to the first, then Esc."""
     program, win = open_window(desktop, exe)
-    x, y, _, _ = desktop.geometry(win)
+    (x, y, _, _), _ = centred_frame(desktop, win)
     found = program.wait_line("the probe's report of its nine tabs", r"^tab (\d+): (-?\d+) "
                               r"(-?\d+) (\d+) (\d+)$", count=9)
     tabs = {int(m.group(1)): tuple(int(v) for v in m.groups()[1:]) for m in found}

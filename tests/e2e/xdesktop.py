@@ -52,6 +52,19 @@ def wait_for(what, probe, timeout=None, interval=0.05, detail=None):
         time.sleep(interval)
 
 
+def settle(what, read, good, timeout=None):
+    """Reads a value until good(value) holds, for what a window manager or a program sets a
+    little after a window appears (its place, its frame); gives the value. After timeout seconds
+    raises Failure with the last value read."""
+    last = [None]
+
+    def probe():
+        last[0] = read()
+        return good(last[0])
+    wait_for(what, probe, timeout, detail=lambda: "last seen: %r" % (last[0],))
+    return last[0]
+
+
 class Program:
     """A program started on a desktop. Its standard error is collected line by line."""
 
