@@ -139,7 +139,7 @@ struct Tally {
   }
   void print() const {
     std::printf("damaged blocks tried: %d\n", cases);
-    for (const auto& [k, n] : by_kind) std::printf("  %-50s %6d\n", k.c_str(), n);
+    for (const auto& [k, n] : by_kind) std::printf("  %-55s %4d\n", k.c_str(), n);
   }
 };
 
