@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from xdesktop import LIMIT, Desktop, Failure, check, wait_for
+from xdesktop import LIMIT, Desktop, Failure, check, settle, wait_for
 
 TITLE = "2020Pelloria-Brindlecove-By:Tarnwick"
 CAPTIONS = ["五福简介", "AR福", "移动福", "可口可乐福", "星巴克福", "安慕希福", "其他福", "后续玩法",
@@ -38,18 +38,6 @@ PAGES = {
     "AR福": ["标签1", "图片框2", "图片框1"],
     "说明": ["图片框8", "标签9", "图片框7", "分组框1"],
 }
-
-
-def settle(what, read, good):
-    """Reads a value until good(value) holds; gives it. On time out the failure names the last
-    value read."""
-    last = [None]
-
-    def probe():
-        last[0] = read()
-        return good(last[0])
-    wait_for(what, probe, detail=lambda: "last seen: %r" % (last[0],))
-    return last[0]
 
 
 # --- The stored content, read from the assets ---
@@ -593,7 +581,11 @@ def main():
     case, exe = sys.argv[1], os.path.realpath(sys.argv[2])
     assets = sys.argv[3] if len(sys.argv) > 3 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-    globals()["case_" + case](exe, assets)
+    try:
+        globals()["case_" + case](exe, assets)
+    except Failure as failure:
+        print("access e2e %s: FAILED: %s" % (case, failure), file=sys.stderr)
+        sys.exit(1)
     print("access e2e %s: passed" % case)
 
 
