@@ -20,12 +20,16 @@ build=${WUFU_BUILD_DIR:-$here/build}
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  qt6-wayland
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils xdotool python3
 )
 if [[ $mode == test ]]; then
   packages+=(clang libclang-rt-14-dev clang-format git)
+  # The end-to-end cases for screen readers (a session bus, the AT-SPI bus, pyatspi), Wayland
+  # without X (a headless weston) and screenshots (ImageMagick's import).
+  packages+=(dbus-daemon at-spi2-core python3-pyatspi weston imagemagick)
 fi
 
 missing=()
