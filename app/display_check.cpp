@@ -39,13 +39,13 @@ std::string lower(std::string s) {
 std::string why_not(const std::string& platform, const DisplayEnvironment& env) {
   if (platform == "xcb") {
     if (env.display.empty()) return "there is no X display (DISPLAY is not set)";
-    return "no X server answers at DISPLAY=" + env.display;
+    return "cannot connect to the X display DISPLAY=" + env.display;
   }
   if (is_wayland(platform)) {
     if (env.wayland_display.empty()) {
-      return "no Wayland compositor answers at wayland-0 (WAYLAND_DISPLAY is not set)";
+      return "cannot connect to the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)";
     }
-    return "no Wayland compositor answers at WAYLAND_DISPLAY=" + env.wayland_display;
+    return "cannot connect to the Wayland display WAYLAND_DISPLAY=" + env.wayland_display;
   }
   return "the Qt platform \"" + platform + "\" cannot start";
 }

@@ -39,6 +39,9 @@ struct PlatformArguments {
 void start_platform(std::optional<QApplication>& platform, PlatformArguments& arguments,
                     const std::string& program, const char* argv0) {
   const DisplayEnvironment env = DisplayEnvironment::of_process();
+  // A GTK platform theme loads GTK, whose accessibility bridge would offer screen readers a
+  // second, empty application of this process beside the window's own; no GTK widget is shown.
+  ::setenv("NO_AT_BRIDGE", "1", 0);
   arguments.name = argv0 != nullptr ? argv0 : program;
   arguments.list = platforms_to_try(env);
   arguments.pointers = {arguments.name.data()};

@@ -152,8 +152,10 @@ def application_of(program):
 
     def find():
         check(program.running(), "the program ended: " + program.stderr())
+        # The one with the window: no other toolkit in the process may register an empty one
+        # in its place.
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == program.pid:
+            if app is not None and app.get_process_id() == program.pid and app.childCount > 0:
                 return app
         return None
     return wait_for("the program on the AT-SPI bus", find)
@@ -411,8 +413,11 @@ def case_focus_indicator(exe, assets):
         box = wait_for("the tab strip to lose its focus indicator",
                        lambda: difference(focused, screenshot(desktop, win, "unfocused")))
         # What changed is the indicator on the selected tab "五福简介" at the strip's left end.
+        # (30 and 100 pixels of the 744 x 432 client area, whatever the scale factor.)
+        width, height, _ = focused
         left, top, right, bottom = box
-        check(bottom < 30 and right < 100, "the change lies on the first tab: %r" % (box,))
+        check(bottom < height * 30 // 432 and right < width * 100 // 744,
+              "the change lies on the first tab: %r" % (box,))
 
         desktop.activate(win)
         wait_for("the indicator to come back with the focus",
