@@ -1,5 +1,6 @@
 #include "pages/multi_row_tab_bar.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,9 +9,12 @@
 
 #include <algorithm>
 
+#include "pages/multi_row_tab_bar_accessible.h"
+
 namespace wufu {
 
 MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent) {
+  offer_multi_row_tab_bar_accessibility();
   setFocusPolicy(Qt::TabFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover);
@@ -36,10 +40,24 @@ int MultiRowTabBar::addTab(const QString& text) {
   return index;
 }
 
+QString MultiRowTabBar::tabText(int index) const {
+  return index >= 0 && index < count() ? texts_[static_cast<std::size_t>(index)] : QString();
+}
+
 void MultiRowTabBar::setCurrentIndex(int index) {
   if (index < 0 || index >= count() || index == current_) return;
   current_ = index;
   update();
+  // Screen readers hear the new tab, as on the toolkit's tab bar.
+  if (QAccessible::isActive()) {
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    if (hasFocus()) {
+      QAccessibleEvent focused(this, QAccessible::Focus);
+      focused.setChild(index);
+      QAccessible::updateAccessibility(&focused);
+    }
+  }
   emit currentChanged(index);
 }
 

@@ -24,6 +24,7 @@ class MultiRowTabBar : public QWidget {
   QTabBar::Shape shape() const { return shape_; }
   int addTab(const QString& text);
   int count() const { return static_cast<int>(texts_.size()); }
+  QString tabText(int index) const;
   // -1 when there is no tab.
   int currentIndex() const { return current_; }
   // Emits currentChanged when the selection changes.
@@ -31,6 +32,8 @@ class MultiRowTabBar : public QWidget {
   // In the strip's own coordinates, for its present size.
   QRect tabRect(int index) const;
   int rowCount() const { return layout_for(edge_length()).rows; }
+  // The tab at a point of the strip, or -1.
+  int tabAt(const QPoint& pos) const { return tab_at(pos); }
 
   // The strip's size when it lies along an edge of `edge` pixels: the edge's length by the
   // depth of all its rows.

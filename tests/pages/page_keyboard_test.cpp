@@ -225,6 +225,39 @@ TEST(StripAccessibility, ScrollButtonsAreNeverFocusable) {
   w.window_widget()->hide();
 }
 
+TEST(StripAccessibility, AMultiLineStripListsItsTabsAndAPressSelectsOne) {
+  TabControlProperties p = tab_properties({"五福简介", "AR&福", "说明"});
+  p.multi_line = 1;
+  PagesWindow w(three_pages(p));
+  ASSERT_TRUE(w.ok()) << w.error();
+  w.window_widget()->show();
+  QAccessibleInterface* strip =
+      QAccessible::queryAccessibleInterface(w.tab_control(tabs_id)->strip());
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->role(), QAccessible::PageTabList);
+  EXPECT_EQ(strip->text(QAccessible::Name), QStringLiteral("五福简介"));
+  ASSERT_EQ(strip->childCount(), 3);
+  QAccessibleInterface* tab = strip->child(1);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->role(), QAccessible::PageTab);
+  EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("AR福"));
+  EXPECT_EQ(tab->parent(), strip);
+  EXPECT_EQ(strip->indexOfChild(tab), 1);
+  EXPECT_TRUE(strip->child(0)->state().selected);
+  EXPECT_FALSE(tab->state().selected);
+  const QRect r = tab->rect();
+  EXPECT_EQ(strip->childAt(r.center().x(), r.center().y()), tab);
+
+  // Pressed by a screen reader, the tab selects its page as a click would.
+  ASSERT_NE(tab->actionInterface(), nullptr);
+  tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(w.tab_control(tabs_id)->current_page(), 1);
+  EXPECT_EQ(w.shown({a, b, c}), (std::set<ControlId>{b}));
+  EXPECT_TRUE(tab->state().selected);
+  EXPECT_EQ(strip->text(QAccessible::Name), QStringLiteral("AR福"));
+  w.window_widget()->hide();
+}
+
 TEST(GroupBoxAccessibility, AGroupingNamedByItsCaptionAsShownHoldingItsChildren) {
   const ControlId inside = 0x16010011;
   PagesWindow w(one_window({
