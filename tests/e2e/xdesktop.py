@@ -405,3 +405,26 @@ class Desktop:
 
     def click(self, x, y, button=1):
         self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
+
+
+def main(argv):
+    """xdesktop.py [--no-window-manager] [--screen WIDTHxHEIGHT] COMMAND [ARG...]: runs the
+    command on a desktop of its own and gives its exit status."""
+    import argparse
+    parser = argparse.ArgumentParser(description=main.__doc__)
+    parser.add_argument("--no-window-manager", action="store_true")
+    parser.add_argument("--screen", default="1920x1080")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args(argv)
+    if args.command[:1] == ["--"]:
+        args.command = args.command[1:]
+    if not args.command:
+        parser.error("a command is needed")
+    width, height = (int(v) for v in args.screen.split("x"))
+    with Desktop(width, height, window_manager=not args.no_window_manager) as desktop:
+        return subprocess.run(args.command, env=desktop.env).returncode
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv[1:]))
