@@ -8,14 +8,18 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "window/description.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
+#include "window/readable_palette.h"
 
 namespace wufu {
 
@@ -98,7 +102,30 @@ void MainWindow::keep(std::unique_ptr<ControlLookup> controls) {
   controls_ = std::move(controls);
 }
 
+void MainWindow::choose_palette() {
+  std::vector<QColor> text_colours;
+  for (const QObject* child : findChildren<QObject*>()) {
+    if (const auto* control = dynamic_cast<const DrawsOnFaceColour*>(child)) {
+      const std::vector<QColor> colours = control->text_colours_on_face();
+      text_colours.insert(text_colours.end(), colours.begin(), colours.end());
+    }
+  }
+  const std::optional<QPalette> chosen =
+      readable_palette(QApplication::palette(), style()->standardPalette(), text_colours);
+  if (chosen) {
+    setPalette(*chosen);
+  } else if (testAttribute(Qt::WA_SetPalette)) {
+    setPalette(QPalette());  // back to the desktop's
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange) choose_palette();
+  QWidget::changeEvent(event);
+}
+
 void MainWindow::show_window() {
+  choose_palette();
   switch (properties_.position) {
     case 2:
       showMinimized();
