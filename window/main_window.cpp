@@ -119,9 +119,11 @@ void MainWindow::choose_palette() {
   }
 }
 
-void MainWindow::changeEvent(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
+  const bool used = QWidget::event(event);
+  // Sent to top-level widgets only, when the desktop's palette has changed.
   if (event->type() == QEvent::ApplicationPaletteChange) choose_palette();
-  QWidget::changeEvent(event);
+  return used;
 }
 
 void MainWindow::show_window() {
