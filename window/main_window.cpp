@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
-#include <QStyle>
 #include <QUrl>
 #include <QWindow>
 
@@ -111,7 +110,7 @@ void MainWindow::choose_palette() {
     }
   }
   const std::optional<QPalette> chosen =
-      readable_palette(QApplication::palette(), style()->standardPalette(), text_colours);
+      readable_palette(QApplication::palette(), light_palette(), text_colours);
   if (chosen) {
     setPalette(*chosen);
   } else if (testAttribute(Qt::WA_SetPalette)) {

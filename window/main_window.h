@@ -40,7 +40,7 @@ class MainWindow : public QWidget, public WindowControl {
   const void* focus_token() const override;
   void restore_focus(const void* token) override;
 
-  // The desktop's palette, or the style's standard one when the desktop's face colour leaves a
+  // The desktop's palette, or the standard light one when the desktop's face colour leaves a
   // stored text colour of a control unreadable; chosen when the window is shown and again at
   // every change of the desktop's palette.
   void choose_palette();

@@ -29,11 +29,15 @@ inline constexpr double readable_contrast = 4.5;
 // there are none.
 double face_contrast(const QPalette& palette, std::span<const QColor> text_colours);
 
+// The standard light palette: the light grey one of the Fusion style on a desktop without a
+// theme (a style's own standard palette follows the desktop's dark theme, so it cannot serve).
+QPalette light_palette();
+
 // The palette the window takes: the desktop's own where its face colour gives every text colour a
-// readable contrast, else the style's standard palette, as a whole, so that the tab panel, the
-// labels and the group box stay one coherent page. When neither reads, whichever reads better.
-// Null (the desktop's palette, nothing set) means: follow the desktop.
-std::optional<QPalette> readable_palette(const QPalette& desktop, const QPalette& standard,
+// readable contrast, else the light palette, as a whole, so that the tab panel, the labels and
+// the group box stay one coherent page. When neither reads, whichever reads better. Nothing (the
+// desktop's palette, nothing set) means: follow the desktop.
+std::optional<QPalette> readable_palette(const QPalette& desktop, const QPalette& light,
                                          std::span<const QColor> text_colours);
 
 }  // namespace wufu

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QStyle>
 
 #include <vector>
 
@@ -73,7 +72,7 @@ void expect_readable_labels(const LoadedWindow& window) {
   }
 }
 
-TEST(ReadablePalette, ADarkDesktopGivesTheWholeWindowTheStandardPalette) {
+TEST(ReadablePalette, ADarkDesktopGivesTheWholeWindowTheLightPalette) {
   for (const QPalette& dark : {dark_palette(QColor(66, 66, 69), QColor(50, 50, 50)),
                                dark_palette(QColor(50, 50, 50), QColor(36, 36, 36))}) {
     SCOPED_TRACE(dark.color(QPalette::Button).name().toStdString());
@@ -81,10 +80,9 @@ TEST(ReadablePalette, ADarkDesktopGivesTheWholeWindowTheStandardPalette) {
     LoadedWindow window(stored_block());
     ASSERT_TRUE(window.ok()) << window.error();
     QWidget* w = window.window_widget();
-    EXPECT_EQ(w->palette().color(QPalette::Button),
-              w->style()->standardPalette().color(QPalette::Button));
+    EXPECT_EQ(w->palette().color(QPalette::Button), light_palette().color(QPalette::Button));
     EXPECT_EQ(w->palette().color(QPalette::WindowText),
-              w->style()->standardPalette().color(QPalette::WindowText));
+              light_palette().color(QPalette::WindowText));
     expect_readable_labels(window);
   }
 }
@@ -110,6 +108,21 @@ TEST(ReadablePalette, TheWindowFollowsLaterChangesOfTheDesktopPalette) {
     const DesktopPalette desktop(tinted);
     EXPECT_FALSE(w->testAttribute(Qt::WA_SetPalette));
     EXPECT_EQ(labels_of(window).front()->grab().toImage().pixelColor(0, 0), QColor(220, 230, 250));
+  }
+}
+
+TEST(ReadablePalette, TheLightPaletteIsTheOneOfADesktopWithoutTheme) {
+  // The headless platform has no theme: its palette is the toolkit's own light one.
+  const QPalette themeless = QApplication::palette();
+  const QPalette light = light_palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (QPalette::ColorRole role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+          QPalette::Base, QPalette::Text, QPalette::Light, QPalette::Midlight, QPalette::Mid,
+          QPalette::Dark, QPalette::Shadow, QPalette::Highlight, QPalette::HighlightedText}) {
+      EXPECT_EQ(light.color(group, role), themeless.color(group, role))
+          << "group " << group << " role " << role;
+    }
   }
 }
 
