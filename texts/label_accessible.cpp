@@ -2,13 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "texts/label.h"
 #include "texts/label_font.h"
+#include "texts/label_text.h"
 #include "window/accessible_text.h"
 
 namespace wufu {
@@ -17,13 +18,28 @@ namespace {
 
 constexpr int multi_line = 1;
 
-// The shown text with its line breaks as the layout takes them: a new line where wrapped, a
-// space where the label keeps its text on one line. Offsets stay those of the shown text.
-QString layout_text(const QString& shown, bool wrapped) {
-  QString text = shown;
-  text.replace(u'\n', wrapped ? QChar(QChar::LineSeparator) : QChar(u' '));
-  text.replace(u'\r', u' ');
-  return text;
+// The label's text laid out as the label lays it out, from its shown text (the same characters
+// at the same offsets: ampersands that show are doubled again for the layout to take out). A
+// word-wrapped text is laid out whole, also the lines below the inner area that the label never
+// shows, so that a reader reaches all of it.
+struct AccessibleLayout {
+  LabelTextLayout laid_out;
+  QPoint origin;  // the inner area's top-left, in the label's pixels
+};
+
+AccessibleLayout accessible_layout(const Label& label) {
+  const LabelProperties& p = label.properties();
+  const QString shown = shown_text(label.text());
+  QString escaped = shown;
+  escaped.replace(u'&', QStringLiteral("&&"));
+  const QRect inner = label.inner_area();
+  QSize area = inner.size();
+  const QFont font = label_font(p.font);
+  if (p.word_wrap == multi_line) {
+    area.setHeight(std::max(
+        area.height(), (static_cast<int>(shown.size()) + 2) * std::max(1, label_line_pitch(font))));
+  }
+  return {lay_out_label_text(escaped, font, area, p, label.layoutDirection()), inner.topLeft()};
 }
 
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -92,33 +108,32 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   }
 
   QRect characterRect(int offset) const override {
-    const QString all = shown();
-    if (offset < 0 || offset >= all.size()) return {};
-    const std::vector<LabelLine> lines = label_lines(*label_);
-    const auto at = static_cast<std::size_t>(line_at(offset, lines));
-    if (at >= lines.size()) return {};
-    // The line's own layout measures the characters before and up to this one.
-    const QFontMetrics metrics(label_font(label_->properties().font, label_->text()));
-    const LabelLine& line = lines[at];
-    const QString before = all.mid(line.start, offset - line.start);
-    const int left = metrics.horizontalAdvance(before);
-    const int width = std::max(1, metrics.horizontalAdvance(all.at(offset)));
-    const QRect local(line.rect.left() + left, line.rect.top(), width, line.rect.height());
+    if (offset < 0 || offset >= characterCount()) return {};
+    const AccessibleLayout a = accessible_layout(*label_);
+    if (!a.laid_out.layout) return {};
+    const QTextLine line = a.laid_out.layout->lineForTextPosition(offset);
+    if (!line.isValid()) return {};
+    const qreal left = line.cursorToX(offset);
+    const qreal right = offset + 1 < line.textStart() + line.textLength()
+                            ? line.cursorToX(offset + 1)
+                            : line.x() + line.naturalTextWidth();
+    const int top = line_top(a, line.lineNumber());
+    const QRect local(a.origin.x() + qRound(line.x() + std::min(left, right)), top,
+                      std::max(1, qRound(std::abs(right - left))), a.laid_out.line_pitch);
     return QRect(label_->mapToGlobal(local.topLeft()), local.size());
   }
 
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint local = label_->mapFromGlobal(point);
-    const QString all = shown();
-    const QFontMetrics metrics(label_font(label_->properties().font, label_->text()));
-    for (const LabelLine& line : label_lines(*label_)) {
-      if (local.y() < line.rect.top() || local.y() > line.rect.bottom()) continue;
-      int x = line.rect.left();
-      for (int i = line.start; i < line.end; ++i) {
-        const int advance = metrics.horizontalAdvance(all.at(i));
-        if (local.x() >= x && local.x() < x + advance) return i;
-        x += advance;
-      }
+    const AccessibleLayout a = accessible_layout(*label_);
+    if (!a.laid_out.layout || !label_->inner_area().contains(local)) return -1;
+    for (int i = 0; i < a.laid_out.layout->lineCount(); ++i) {
+      const QTextLine line = a.laid_out.layout->lineAt(i);
+      const int top = line_top(a, i);
+      if (local.y() < top || local.y() >= top + a.laid_out.line_pitch) continue;
+      const qreal x = local.x() - a.origin.x() - line.x();
+      if (x < 0 || x >= line.naturalTextWidth()) return -1;
+      return line.xToCursor(x, QTextLine::CursorOnCharacter);
     }
     return -1;
   }
@@ -165,6 +180,12 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     return text(*start, *end);
   }
 
+  // The top of line `index`'s band, in the label's pixels.
+  static int line_top(const AccessibleLayout& a, int index) {
+    return a.origin.y() + static_cast<int>(a.laid_out.line_boxes.top()) +
+           index * a.laid_out.line_pitch;
+  }
+
   Label* label_;
 };
 
@@ -184,43 +205,15 @@ void offer_label_accessibility() {
 }
 
 std::vector<LabelLine> label_lines(const Label& label) {
-  const LabelProperties& p = label.properties();
-  const bool wrapped = p.word_wrap == multi_line;
-  const QString text = layout_text(shown_text(label.text()), wrapped);
-  const QRect inner = label.inner_area();
-  QTextLayout layout(text, label_font(p.font, label.text()));
-  QTextOption option;
-  option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::ManualWrap);
-  layout.setTextOption(option);
-
+  const AccessibleLayout a = accessible_layout(label);
   std::vector<LabelLine> lines;
-  qreal y = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    if (wrapped) {
-      line.setLineWidth(inner.width());
-    } else {
-      line.setNumColumns(static_cast<int>(text.size()));  // one line, however wide
-    }
-    line.setPosition(QPointF(0, y));
-    y += line.height();
-    const int width = static_cast<int>(line.naturalTextWidth() + 0.5);
-    int left = inner.left();
-    if (p.horizontal_alignment == 1) left += (inner.width() - width) / 2;
-    if (p.horizontal_alignment == 2) left += inner.width() - width;
+  if (!a.laid_out.layout) return {{0, 0, QRect()}};
+  const int top = a.origin.y() + static_cast<int>(a.laid_out.line_boxes.top());
+  for (int i = 0; i < a.laid_out.layout->lineCount(); ++i) {
+    const QTextLine line = a.laid_out.layout->lineAt(i);
     lines.push_back({line.textStart(), line.textStart() + line.textLength(),
-                     QRect(left, inner.top() + static_cast<int>(line.y()), width,
-                           static_cast<int>(line.height() + 0.5))});
-  }
-  layout.endLayout();
-
-  // A single line lies at the top, in the middle or at the bottom of the inner area.
-  if (!wrapped && !lines.empty()) {
-    const int height = lines.front().rect.height();
-    int top = inner.top();
-    if (p.vertical_alignment == 1) top += (inner.height() - height) / 2;
-    if (p.vertical_alignment == 2) top += inner.height() - height;
-    lines.front().rect.moveTop(top);
+                     QRect(a.origin.x() + qRound(line.x()), top + i * a.laid_out.line_pitch,
+                           qRound(line.naturalTextWidth()), a.laid_out.line_pitch)});
   }
   return lines;
 }

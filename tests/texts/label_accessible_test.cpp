@@ -138,6 +138,15 @@ TEST(LabelAccessible, ASingleLineLabelIsOneLineWhateverItsWidthAndLineEnds) {
   EXPECT_EQ(lines[0], QStringLiteral("国国国国国国\n国国国国"));
 }
 
+TEST(LabelAccessible, AWrappedTextTallerThanItsBoxIsReadWhole) {
+  LabelProperties p = plain_label("国国国国国国国国国国");
+  p.word_wrap = 1;
+  AccessibleLabel a(p, 70, 20);  // room for one line of four characters
+  const QStringList lines = lines_read(a.text());
+  EXPECT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines.join(QString()), a.text()->text(0, -1));
+}
+
 TEST(LabelAccessible, WordsComeFromTheToolkitsBoundaries) {
   AccessibleLabel a(plain_label("scan the 福"), 300, 30);
   int start = -1, end = -1;
