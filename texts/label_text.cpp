@@ -108,6 +108,8 @@ LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize
   option.setTextDirection(direction);
   layout->setTextOption(option);
   layout->setFormats(prepared.underlines);
+  // Keeps the shaped glyphs after the layout, so that drawing does not shape the text again.
+  layout->setCacheEnabled(true);
 
   // A line's glyphs keep the face's own proportion of ascent to descent within the pitch.
   const QFontMetricsF metrics(font);
