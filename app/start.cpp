@@ -18,6 +18,7 @@
 #include "app/kinds.h"
 #include "window/builder.h"
 #include "window/description.h"
+#include "window/program_icon.h"
 
 namespace wufu {
 
@@ -79,9 +80,11 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     // 1. Initialise. The component services and the hidden owner window have no counterpart
     // here; the rest keeps its order.
     enter_executable_directory();
+    // The desktop entry that names the program, its icon and its windows (X11 and Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(WUFU_APPLICATION_ID));
     platform.emplace(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/DEFAULT_ICON")));
+    QApplication::setWindowIcon(program_icon());
     life.record_ui_thread();
     auto read = read_description(header.description_bytes());
     if (!read) fatal_error_report(description_unreadable_text);

@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Sets a Debian 12 machine up for wufu (as root), builds it, and then either starts the program
-# or runs the whole test suite. Safe to run again: it installs only what is missing and builds
-# only what changed.
+# Sets a Debian 12 machine up for wufu, builds it, and then starts the program, runs the whole
+# test suite or builds the Debian package. Run it as your desktop user: missing packages are
+# installed through sudo, and everything else (the build, the window) runs as you. Safe to run
+# again: it installs only what is missing and builds only what changed.
 #
-#   bash tools/bootstrap.sh run     build, then start wufu
-#   bash tools/bootstrap.sh test    build, then run every test through ctest
+#   bash tools/bootstrap.sh run       build, then start wufu
+#   bash tools/bootstrap.sh test      build, then run every test through ctest
+#   bash tools/bootstrap.sh package   build the Debian package into dist/
 set -euo pipefail
 
 mode=${1:-run}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${WUFU_BUILD_DIR:-$here/build}
+
+case $mode in
+  run | test | package) ;;
+  *)
+    echo "usage: bash tools/bootstrap.sh run|test|package" >&2
+    exit 2
+    ;;
+esac
+
+# Started through sudo or pkexec: install as root, then go on as the user who asked, so that the
+# build belongs to them and no window is shown as root.
+invoking_user=${SUDO_USER:-}
+if [[ -z $invoking_user && -n ${PKEXEC_UID:-} ]]; then
+  invoking_user=$(id -nu "$PKEXEC_UID")
+fi
+[[ $invoking_user == root ]] && invoking_user=
+
+# Runs a command as root: directly when root already, else through sudo.
+as_root() {
+  if ((EUID == 0)); then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "wufu: root is needed to install ${missing[*]}, and sudo is not installed; install them as root (apt-get install ${missing[*]}) and run this again" >&2
+    exit 1
+  fi
+}
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -19,7 +49,13 @@ packages=(
   xvfb xauth openbox x11-utils xdotool python3
 )
 if [[ $mode == test ]]; then
+  # The sanitizer build; the install checks; the package build and its check.
   packages+=(clang libclang-rt-14-dev)
+  packages+=(desktop-file-utils appstream man-db)
+  packages+=(dpkg-dev debhelper lintian)
+fi
+if [[ $mode == package ]]; then
+  packages+=(dpkg-dev debhelper)
 fi
 
 missing=()
@@ -28,8 +64,27 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+if [[ $mode == package || $mode == test ]] && ! dpkg-checkbuilddeps "$here/debian/control" 2>/dev/null; then
+  # Whatever else debian/control asks for to build the package.
+  missing=("the package's build dependencies")
+  echo "Installing the package's build dependencies"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$here"
+fi
+
+if ((EUID == 0)) && [[ -n $invoking_user ]]; then
+  exec runuser -u "$invoking_user" -- env -u SUDO_USER -u PKEXEC_UID bash "$here/tools/bootstrap.sh" "$@"
+fi
+if [[ -e $build && ! -w $build ]]; then
+  echo "wufu: $build belongs to $(stat -c %U "$build") (an earlier set-up as root?); remove it (sudo rm -rf $build) and run this again" >&2
+  exit 1
+fi
+
+if [[ $mode == package ]]; then
+  exec bash "$here/tools/package.sh"
 fi
 
 jobs=$(nproc)
@@ -40,6 +95,10 @@ cmake --build "$build" -j "$jobs"
 
 case $mode in
   run)
+    if ((EUID == 0)); then
+      echo "wufu: not starting a window as root; run this as your desktop user: bash tools/bootstrap.sh run" >&2
+      exit 1
+    fi
     exec "$build/wufu"
     ;;
   test)
@@ -58,9 +117,5 @@ case $mode in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     WUFU_SANITIZE_BUILD_DIR=$sanitize bash "$here/tools/fuzz.sh" "${WUFU_FUZZ_SECONDS:-30}"
     ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
-    ;;
-  *)
-    echo "usage: bash tools/bootstrap.sh run|test" >&2
-    exit 2
     ;;
 esac
