@@ -51,7 +51,7 @@ packages=(
 if [[ $mode == test ]]; then
   # The sanitizer build; the install checks; the package build and its check.
   packages+=(clang libclang-rt-14-dev)
-  packages+=(desktop-file-utils appstream man-db)
+  packages+=(desktop-file-utils appstream man-db weston qt6-wayland)
   packages+=(dpkg-dev debhelper lintian)
 fi
 if [[ $mode == package ]]; then
