@@ -104,6 +104,8 @@ case $mode in
   test)
     # The whole suite on the program's own build ...
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    # ... then the Debian package, built and checked by lintian ...
+    bash "$here/tools/package.sh" --lintian
     # ... then a short run of each fuzz target and the suite once more, both with
     # AddressSanitizer and UndefinedBehaviorSanitizer (clang; the fuzz targets share the build).
     sanitize=${WUFU_SANITIZE_BUILD_DIR:-$here/build-sanitize}
