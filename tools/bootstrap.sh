@@ -29,16 +29,20 @@ if [[ -z $invoking_user && -n ${PKEXEC_UID:-} ]]; then
 fi
 [[ $invoking_user == root ]] && invoking_user=
 
-# Runs a command as root: directly when root already, else through sudo.
-as_root() {
-  if ((EUID == 0)); then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    echo "wufu: root is needed to install ${missing[*]}, and sudo is not installed; install them as root (apt-get install ${missing[*]}) and run this again" >&2
+# install_packages WHAT HINT APT-ARGUMENTS...: runs apt-get as root directly, else through sudo;
+# without sudo it says in one line what to run as root, and stops.
+install_packages() {
+  local what=$1 hint=$2
+  shift 2
+  if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+    echo "wufu: $what must be installed as root and sudo is not installed; run as root: $hint; then run this again" >&2
     exit 1
   fi
+  local as_root=()
+  ((EUID == 0)) || as_root=(sudo)
+  echo "Installing: $what"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
 }
 
 packages=(
@@ -63,20 +67,22 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  install_packages "${missing[*]}" "apt-get install ${missing[*]}" \
+    install -y -qq --no-install-recommends "${missing[@]}"
 fi
 if [[ $mode == package || $mode == test ]] && ! dpkg-checkbuilddeps "$here/debian/control" 2>/dev/null; then
   # Whatever else debian/control asks for to build the package.
-  missing=("the package's build dependencies")
-  echo "Installing the package's build dependencies"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$here"
+  install_packages "the build dependencies in debian/control" "apt-get build-dep $here" \
+    build-dep -y -qq --no-install-recommends "$here"
 fi
 
 if ((EUID == 0)) && [[ -n $invoking_user ]]; then
-  exec runuser -u "$invoking_user" -- env -u SUDO_USER -u PKEXEC_UID bash "$here/tools/bootstrap.sh" "$@"
+  user_home=$(getent passwd "$invoking_user" | cut -d: -f6)
+  runtime=/run/user/$(id -u "$invoking_user")
+  [[ -d $runtime ]] || runtime=
+  exec runuser -u "$invoking_user" -- env -u SUDO_USER -u SUDO_UID -u SUDO_GID -u SUDO_COMMAND \
+    -u PKEXEC_UID HOME="$user_home" USER="$invoking_user" LOGNAME="$invoking_user" \
+    ${runtime:+XDG_RUNTIME_DIR="$runtime"} bash "$here/tools/bootstrap.sh" "$@"
 fi
 if [[ -e $build && ! -w $build ]]; then
   echo "wufu: $build belongs to $(stat -c %U "$build") (an earlier set-up as root?); remove it (sudo rm -rf $build) and run this again" >&2
