@@ -59,7 +59,8 @@ if [[ $mode == test ]]; then
   packages+=(dpkg-dev debhelper lintian)
 fi
 if [[ $mode == package ]]; then
-  packages+=(dpkg-dev debhelper)
+  # The package's own build dependencies come from debian/control below.
+  packages=(dpkg-dev debhelper)
 fi
 
 missing=()
