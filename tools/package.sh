@@ -40,6 +40,6 @@ echo "dist/$deb"
 
 if $lintian; then
   # The .changes file names the package and its debug symbols package.
-  lintian --fail-on error,warning --no-tag-display-limit "$stage/wufu_${version}_${arch}.changes"
+  lintian --fail-on error,warning --tag-display-limit 0 "$stage/wufu_${version}_${arch}.changes"
   echo "lintian: no error, no warning"
 fi
