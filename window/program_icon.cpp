@@ -1,10 +1,10 @@
 #include "window/program_icon.h"
 
-#include <QFile>
+#include <QResource>
 #include <QSize>
 #include <QString>
 
-#include <algorithm>
+#include <cstring>
 
 namespace wufu {
 
@@ -26,13 +26,13 @@ QIcon program_icon() {
 }
 
 bool is_program_icon(ByteSpan ico) {
-  QFile file(default_icon_path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() != static_cast<qint64>(ico.size())) {
+  // The resource is stored uncompressed (see window/CMakeLists.txt): its bytes are read in place.
+  const QResource own(default_icon_path);
+  if (!own.isValid() || own.compressionAlgorithm() != QResource::NoCompression ||
+      own.size() != static_cast<qint64>(ico.size())) {
     return false;
   }
-  const QByteArray own = file.readAll();
-  return std::equal(ico.begin(), ico.end(), own.begin(), own.end(),
-                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+  return std::memcmp(own.data(), ico.data(), ico.size()) == 0;
 }
 
 }  // namespace wufu
