@@ -6,14 +6,16 @@
 #include <QWidget>
 
 #include <any>
+#include <vector>
 
 #include "texts/label_properties.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
+#include "window/readable_palette.h"
 
 namespace wufu {
 
-class Label : public ControlWidget<QWidget> {
+class Label : public ControlWidget<QWidget>, public DrawsOnFaceColour {
  public:
   Label(LabelProperties properties, const CreateContext& context);
 
@@ -22,6 +24,8 @@ class Label : public ControlWidget<QWidget> {
   const QString& text() const { return text_; }
   // The label's size less the frame of its border style.
   QRect inner_area() const;
+  // The text colour, when the label draws it over the face colour.
+  std::vector<QColor> text_colours_on_face() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
