@@ -7,7 +7,7 @@ Wayland (app id).
 
 Run as: install_test.py BUILD_DIR SOURCE_DIR [unittest arguments, e.g. -k Validators]
 Needs cmake, desktop-file-validate, appstreamcli, man, and for the running checks Xvfb, xprop,
-xdotool, weston and the toolkit's Wayland plugin.
+xdotool (through tests/e2e/xdesktop.py), weston and the toolkit's Wayland plugin.
 """
 import configparser
 import os
@@ -23,6 +23,8 @@ import unittest
 import xml.etree.ElementTree as ET
 
 BUILD, SOURCE = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+import xdesktop  # noqa: E402  (the end-to-end tests' private X11 desktop)
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 TITLE = "2020Pelloria-Brindlecove-By:Tarnwick"
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
@@ -232,28 +234,14 @@ class Running(Installed):
                 proc.wait()
 
     def test_x11_window_class_and_icon_sizes(self):
-        # Its own X server: Xvfb picks a free display and tells it through a pipe.
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1920x1080x24", "-nolisten", "tcp"], pass_fds=(write_end,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.addCleanup(self.stop, xvfb)
-        with os.fdopen(read_end) as f:
-            display = ":" + f.readline().strip()
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-        env.pop("WAYLAND_DISPLAY", None)
-        proc = self.start(env)
-
-        def window():
-            out = run("xdotool", "search", "--onlyvisible", "--pid", str(proc.pid), env=env)
-            return out.stdout.split()[0] if out.stdout.split() else None
-
-        win = wait_for("the installed program's window", window)
-        wm_class = run("xprop", "-id", win, "WM_CLASS", env=env).stdout
+        # A desktop of its own: its Xvfb picks a free display and keeps other clients out.
+        with xdesktop.Desktop(window_manager=False) as desktop:
+            program = desktop.start(self.path("bin/wufu"), env={"QT_QPA_PLATFORM": "xcb"})
+            win = desktop.wait_window(program, TITLE)
+            wm_class = desktop.property(win, "WM_CLASS")
+            icons = desktop.tool("xprop", "-len", "100000000", "-id", str(win), "_NET_WM_ICON")
         _, entry = self.desktop_entry()
         self.assertEqual(re.findall(r'"([^"]*)"', wm_class), ["wufu", entry["StartupWMClass"]])
-        icons = run("xprop", "-len", "100000000", "-id", win, "_NET_WM_ICON", env=env).stdout
         sizes = [int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", icons) if w == h]
         self.assertEqual(sorted(sizes), list(ICON_SIZES))
 
