@@ -13,7 +13,7 @@ const layout::Layout<PictureBoxProperties>& picture_box_layout() {
           Word<P>{"display mode", &P::display_mode},
           Word<P>{"play animation", &P::play_animation},
           // Picture data: a signed length, 0 or less meaning no picture.
-          Blob<P>{"picture", &P::picture, 0, Count::i32, BlobForm::file},
+          Blob<P>{"picture", &P::picture, 0, Count::i32, BlobForm::record_file},
           Text<P>{"data source name", &P::data_source, 2},
           Text<P>{"data column name", &P::data_column, 2},
       },

@@ -26,7 +26,7 @@ const layout::Layout<LabelProperties>& label_layout() {
           SignedWord<P>{"vertical alignment", &P::vertical_alignment},
           SignedWord<P>{"word wrap", &P::word_wrap},
           Blob<P>{"font data", &P::font, 0, Count::i32, BlobForm::font},
-          Blob<P>{"picture", &P::picture, 0, Count::i32, BlobForm::file},
+          Blob<P>{"picture", &P::picture, 0, Count::i32, BlobForm::record_file},
           Text<P>{"text", &P::text, 0, Count::i32},
           Text<P>{"data source name", &P::data_source, 2, Count::i32},
           Text<P>{"data column name", &P::data_column, 2, Count::i32},

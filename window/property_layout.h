@@ -25,8 +25,10 @@ namespace wufu::layout {
 // How a byte count is stored: u32, checked against the bytes left; or i32, where a count of 0 or
 // less stands for no bytes.
 enum class Count { u32, i32 };
-// How a blob reads in the source form: inline, as a file beside the source, or as a font.
-enum class BlobForm { plain, file, font };
+// How a blob reads in the source form: inline; as a file beside the source, named after its
+// record and field (`file`) or after its record alone, being the control's own picture
+// (`record_file`); or as a font.
+enum class BlobForm { plain, file, record_file, font };
 
 template <class P>
 struct Word {

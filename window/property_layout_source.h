@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace wufu::layout {
@@ -34,25 +35,24 @@ inline SourceEntries font_entries(const std::string& key, const LogFont& f) {
   return e;
 }
 
-// Source entries taken one key at a time, in order; what is not taken is an unknown key.
+// Source entries taken one key at a time, in order; what is not taken is an unknown key. Each
+// take is a lookup, so that a long text list is read in linear time.
 class EntryQueue {
  public:
-  explicit EntryQueue(const SourceEntries& entries) : entries_(entries), taken_(entries.size()) {}
+  explicit EntryQueue(const SourceEntries& entries) : entries_(entries), taken_(entries.size()) {
+    for (std::size_t i = 0; i < entries.size(); ++i) by_key_[entries[i].first].indices.push_back(i);
+  }
 
   const SourceValue* take(const std::string& key) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (!taken_[i] && entries_[i].first == key) {
-        taken_[i] = true;
-        return &entries_[i].second;
-      }
-    }
-    return nullptr;
+    auto it = by_key_.find(key);
+    if (it == by_key_.end() || it->second.next == it->second.indices.size()) return nullptr;
+    const std::size_t i = it->second.indices[it->second.next++];
+    taken_[i] = true;
+    return &entries_[i].second;
   }
   bool has(const std::string& key) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (!taken_[i] && entries_[i].first == key) return true;
-    }
-    return false;
+    auto it = by_key_.find(key);
+    return it != by_key_.end() && it->second.next < it->second.indices.size();
   }
   const std::string* first_untaken() const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -62,8 +62,13 @@ class EntryQueue {
   }
 
  private:
+  struct Queue {
+    std::vector<std::size_t> indices;
+    std::size_t next = 0;
+  };
   const SourceEntries& entries_;
   std::vector<bool> taken_;
+  std::map<std::string, Queue, std::less<>> by_key_;
 };
 
 inline ReadError field_error(const std::string& key, const std::string& why) {
@@ -129,12 +134,16 @@ inline std::optional<ReadError> take_font(EntryQueue& q, const std::string& key,
       (e = u8("pitch and family", f.pitch_and_family))) {
     return e;
   }
+  // The face name is NUL-terminated in its 32 bytes, except when it fills all of them.
   std::string face;
   if ((e = take_text(q, key + ".face", face))) return e;
-  if (face.size() > 31) return field_error(key + ".face", "longer than 31 GBK bytes");
+  if (face.size() > 32) return field_error(key + ".face", "longer than 32 GBK bytes");
   Bytes leftovers;
   if (q.has(key + ".face leftovers")) {
     if ((e = take_bytes(q, key + ".face leftovers", leftovers))) return e;
+    if (face.size() == 32) {
+      return field_error(key + ".face leftovers", "a face name of 32 bytes leaves no room");
+    }
     if (leftovers.size() != 31 - face.size()) {
       return field_error(
           key + ".face leftovers",
@@ -170,7 +179,9 @@ SourceEntries to_source(const Layout<P>& layout, const P& p) {
             if (font) {
               for (auto& e : detail::font_entries(f.key, *font)) out.push_back(std::move(e));
             } else {
-              out.push_back({f.key, SourceValue::blob(b, f.form == BlobForm::file ? f.key : "")});
+              const bool file = f.form == BlobForm::file || f.form == BlobForm::record_file;
+              out.push_back({f.key, SourceValue::blob(b, file ? f.key : "",
+                                                      f.form == BlobForm::record_file)});
             }
           } else {
             const auto& list = p.*f.member;
@@ -213,15 +224,19 @@ Result<P> from_source(const Layout<P>& layout, const SourceEntries& entries) {
             return detail::take_bytes(q, f.key, p.*f.member);
           } else {
             const std::string count_key = std::string(f.key) + " count";
-            if (auto e = detail::take_number(q, count_key, 0, 0xFFFFFF, n)) return e;
+            if (auto e = detail::take_number(q, count_key, 0,
+                                             std::numeric_limits<std::uint32_t>::max(), n)) {
+              return e;
+            }
             auto& list = p.*f.member;
-            list.assign(static_cast<std::size_t>(n), {});
-            for (auto& t : list) {
+            list.clear();
+            for (std::int64_t i = 0; i < n; ++i) {
               if (!q.has(f.key)) {
-                return detail::field_error(
-                    f.key, "fewer entries than its count of " + std::to_string(list.size()));
+                return detail::field_error(f.key,
+                                           "fewer entries than its count of " + std::to_string(n));
               }
-              if (auto e = detail::take_text(q, f.key, t)) return e;
+              list.emplace_back();
+              if (auto e = detail::take_text(q, f.key, list.back())) return e;
             }
             return std::nullopt;
           }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "pictures/picture_kind.h"
+#include "tools/describe/source_files.h"
 #include "window/gbk.h"
 
 namespace wufu::source {
@@ -134,12 +136,29 @@ const char* extension_for(ByteSpan b) {
   }
 }
 
+// Whether a record's name can be the stem of a file name that reads back from its `file:` line:
+// printable, no folder separator or other character that file systems or shells treat specially,
+// not hidden, no space at either end, and short enough.
+bool usable_file_stem(const std::string& utf8) {
+  if (utf8.empty() || utf8.size() > 120) return false;
+  if (utf8.front() == '.' || utf8.front() == '-' || utf8.front() == ' ' || utf8.back() == ' ') {
+    return false;
+  }
+  for (unsigned char c : utf8) {
+    if (c < 0x20 || c == 0x7F) return false;
+    if (std::strchr("/\\:*?\"<>|#", c) != nullptr) return false;
+  }
+  return true;
+}
+
 class Printer {
  public:
-  Printer(KindRegistry kinds, fs::path source_dir, fs::path files_dir)
-      : kinds_(kinds), source_dir_(std::move(source_dir)), files_dir_(std::move(files_dir)) {}
+  Printer(KindRegistry kinds, fs::path files_dir, fs::path files_relative)
+      : kinds_(kinds),
+        files_dir_(std::move(files_dir)),
+        files_relative_(std::move(files_relative)) {}
 
-  Result<std::string> print(const WindowDescription& d) {
+  Result<PrintedSource> print(const WindowDescription& d) {
     out_ << "# The window description of wufu, in its source form; tools/describe builds the\n"
             "# stored block from it.\n";
     out_ << "description\n";
@@ -157,8 +176,7 @@ class Printer {
       }
       for (const auto& r : w.records) record(r);
     }
-    if (!error_.empty()) return ReadError{0, error_};
-    return out_.str();
+    return PrintedSource{out_.str(), std::move(files_)};
   }
 
  private:
@@ -174,27 +192,20 @@ class Printer {
       name = file_stem + "-" + std::to_string(n) + extension_for(b);
     }
     used_.insert(name);
-    std::error_code ec;
-    fs::create_directories(files_dir_, ec);
-    const fs::path path = files_dir_ / fs::u8path(name);
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!f) error_ = "cannot write " + path.string();
-    return "file:" + fs::relative(path, source_dir_).generic_string();
+    files_.push_back({files_dir_ / fs::u8path(name), b});
+    return "file:" + (files_relative_ / fs::u8path(name)).generic_string();
   }
 
   // The stem of a file written for a record's blob: the record's name, with the field's key
-  // unless the field is the record's picture.
-  std::string file_stem(const Record& r, const std::string& key) {
+  // unless the field is the record's picture. A name that would not make a plain file name, or
+  // one that would not read back from its `file:` line, gives way to the key.
+  std::string file_stem(const Record& r, const std::string& key, bool is_picture) {
     std::string base;
-    if (auto utf8 = gbk_to_utf8(r.common.name);
-        utf8 && !utf8->empty() && utf8->find_first_of("/\\.") == std::string::npos) {
-      base = *utf8;
-    }
+    if (auto utf8 = gbk_to_utf8(r.common.name); utf8 && usable_file_stem(*utf8)) base = *utf8;
     std::string k = key;
     std::replace(k.begin(), k.end(), ' ', '-');
     if (base.empty()) return k;
-    return key == "picture" ? base : base + "-" + k;
+    return is_picture ? base : base + "-" + k;
   }
 
   void text_line(int indent, const std::string& key, const std::string& gbk) {
@@ -208,7 +219,7 @@ class Printer {
     }
   }
 
-  // A record's lines; a file that cannot be written is kept in error_.
+  // A record's lines.
   void record(const Record& r) {
     const CommonFields& f = r.common;
     out_ << "\nrecord " << hex32(r.id) << "\n";
@@ -261,7 +272,9 @@ class Printer {
               text_line(4, key, v.text);
               break;
             case SourceValue::Form::bytes:
-              line(4, key, blob(v.bytes, v.file_hint.empty() ? "" : file_stem(r, v.file_hint)));
+              line(4, key,
+                   blob(v.bytes,
+                        v.file_hint.empty() ? "" : file_stem(r, v.file_hint, v.named_by_record)));
               break;
           }
         }
@@ -272,11 +285,11 @@ class Printer {
   }
 
   KindRegistry kinds_;
-  fs::path source_dir_;
   fs::path files_dir_;
+  fs::path files_relative_;  // the files' folder as the source names it
   std::ostringstream out_;
   std::set<std::string> used_;
-  std::string error_;
+  std::vector<PrintedSource::File> files_;
 };
 
 // ---------------------------------------------------------------- parsing
@@ -299,6 +312,31 @@ struct Line {
   bool has_value = false;                 // something after the " ="
   std::vector<std::string> continuation;  // the | lines that follow
 };
+
+bool valid_utf8(const std::string& line) {
+  return is_utf8(line);
+}
+
+// Text of the source as a message quotes it: control characters as \xHH, and cut short.
+std::string shown(const std::string& text, std::size_t longest = 60) {
+  std::string out;
+  std::size_t end = std::min(text.size(), longest);
+  while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (end < text.size()) out += "...";
+  return out;
+}
 
 std::optional<std::int64_t> parse_number(const std::string& s, bool* hex = nullptr) {
   if (s.empty()) return std::nullopt;
@@ -373,7 +411,7 @@ class Parser {
         window->records.push_back(std::move(r));
         continue;
       }
-      return error(l, "unknown section \"" + l.key + "\"");
+      return error(l, "unknown section \"" + shown(l.key) + "\"");
     }
     if (!seen_description) return ReadError{0, "line 1: the source has no description section"};
     return d;
@@ -394,15 +432,22 @@ class Parser {
     return last_;
   }
   ReadError field_error(const Line& l, const std::string& key, const std::string& what) {
-    return error(l, "field \"" + key + "\": " + what);
+    return error(l, "field \"" + shown(key) + "\": " + what);
   }
 
   std::optional<ReadError> split(const std::string& text) {
-    std::istringstream in(text);
+    // A byte order mark, as some editors write at the start of UTF-8, is not part of the text.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(bom, 0) == 0 ? text.substr(bom.size()) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
       ++number;
+      if (!valid_utf8(raw)) {
+        Line l;
+        l.number = number;
+        return error(l, "the line is not valid UTF-8");
+      }
       if (!raw.empty() && raw.back() == '\r') raw.pop_back();
       const auto first = raw.find_first_not_of(' ');
       if (first == std::string::npos || raw[first] == '#') continue;
@@ -440,7 +485,7 @@ class Parser {
     Value v;
     if (!l.has_value) {
       if (!l.is_field) {
-        error(l, "\"" + l.key + "\" needs a value");
+        error(l, "\"" + shown(l.key) + "\" needs a value");
         return std::nullopt;
       }
       std::string gbk;
@@ -488,14 +533,13 @@ class Parser {
       return v;
     }
     if (s.rfind("file:", 0) == 0) {
-      const fs::path path = dir_ / fs::u8path(s.substr(5));
-      std::ifstream f(path, std::ios::binary);
-      if (!f) {
-        field_error(l, l.key, "cannot read " + s.substr(5));
+      auto bytes = read_referenced_file(dir_, std::string_view(s).substr(5));
+      if (!bytes) {
+        field_error(l, l.key, bytes.error().what);
         return std::nullopt;
       }
       v.form = Value::Form::bytes;
-      v.bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+      v.bytes = std::move(bytes).value();
       return v;
     }
     if (auto n = parse_number(s, &v.hex)) {
@@ -576,8 +620,8 @@ class Parser {
                                           const std::set<std::string>& known) {
     for (; i < lines_.size() && lines_[i].indent == 2 && lines_[i].key != "properties"; ++i) {
       const Line& l = lines_[i];
-      if (known.count(l.key) == 0) return error(l, "unknown field \"" + l.key + "\"");
-      if (out.count(l.key) != 0) return error(l, "field \"" + l.key + "\" given twice");
+      if (known.count(l.key) == 0) return error(l, "unknown field \"" + shown(l.key) + "\"");
+      if (out.count(l.key) != 0) return error(l, "field \"" + shown(l.key) + "\" given twice");
       out[l.key] = &l;
     }
     return std::nullopt;
@@ -709,7 +753,7 @@ class Parser {
           if (k.name == v->word) kind = &k;
         }
         if (kind == nullptr)
-          return field_error(*kind_line->second, "kind", "no kind named " + v->word);
+          return field_error(*kind_line->second, "kind", "no kind named " + shown(v->word));
         f.kind = 0x00010000u | kind->code;
       }
     }
@@ -735,7 +779,7 @@ class Parser {
       for (const auto& w : split_words(it->second->value)) {
         auto id = parse_number(w);
         if (!id || *id < 0 || *id > 0xFFFFFFFF) {
-          return field_error(*it->second, "children", "\"" + w + "\" is not a control id");
+          return field_error(*it->second, "children", "\"" + shown(w) + "\" is not a control id");
         }
         f.children.push_back(static_cast<ControlId>(*id));
       }
@@ -748,7 +792,7 @@ class Parser {
             colon == std::string::npos ? std::nullopt : parse_number(w.substr(colon + 1));
         if (!event || !handler || *event < 0 || *event > 0xFFFFFFFF || *handler < 0 ||
             *handler > 0xFFFFFFFF) {
-          return field_error(*it->second, "events", "\"" + w + "\" is not event:handler");
+          return field_error(*it->second, "events", "\"" + shown(w) + "\" is not event:handler");
         }
         f.events.push_back(
             {static_cast<std::uint32_t>(*event), static_cast<std::uint32_t>(*handler)});
@@ -785,7 +829,7 @@ class Parser {
               sv = SourceValue::blob(v->bytes);
               break;
             case Value::Form::word:
-              return field_error(l, l.key, "\"" + v->word + "\" is not a value");
+              return field_error(l, l.key, "\"" + shown(v->word) + "\" is not a value");
           }
           entries.push_back({l.key, std::move(sv)});
           entry_lines_[l.key] = &l;
@@ -793,7 +837,7 @@ class Parser {
         auto properties = kind->codec.from_source(entries);
         if (!properties) {
           const Line& at = line_of_error(properties.error().what, first != nullptr ? *first : p);
-          return error(at, properties.error().what);
+          return error(at, shown(properties.error().what, std::string::npos));
         }
         r.property_block = kind->codec.write(*properties);
       }
@@ -825,9 +869,23 @@ class Parser {
 
 }  // namespace
 
-Result<std::string> print(const WindowDescription& description, KindRegistry kinds,
-                          const fs::path& source_dir, const fs::path& files_dir) {
-  return Printer(kinds, source_dir, files_dir).print(description);
+Result<PrintedSource> print(const WindowDescription& description, KindRegistry kinds,
+                            const fs::path& source_dir, const fs::path& files_dir) {
+  fs::path relative;
+  if (!files_dir.empty()) {
+    // The source names its files by paths inside its own folder tree, and only such paths build.
+    std::error_code ec;
+    const fs::path from = fs::absolute(source_dir.empty() ? fs::path(".") : source_dir, ec);
+    const fs::path to = ec ? fs::path() : fs::absolute(files_dir, ec);
+    if (ec) return ReadError{0, files_dir.string() + ": " + ec.message()};
+    relative = to.lexically_normal().lexically_relative(from.lexically_normal());
+    if (relative.empty() || relative.has_root_path() || *relative.begin() == "..") {
+      return ReadError{0, files_dir.string() +
+                              ": the files' folder must lie inside the folder of "
+                              "the source"};
+    }
+  }
+  return Printer(kinds, files_dir, relative).print(description);
 }
 
 Result<WindowDescription> parse(const std::string& text, KindRegistry kinds,
