@@ -58,10 +58,9 @@ void GroupBox::paintEvent(QPaintEvent*) {
   style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
-Control* create_group_box(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<GroupBoxProperties>(&properties);
-  if (p == nullptr || window_widget(context) == nullptr) return nullptr;
-  return new GroupBox(*p, context);
+Control* create_group_box(const GroupBoxProperties& properties, const CreateContext& context) {
+  if (window_widget(context) == nullptr) return nullptr;
+  return new GroupBox(properties, context);
 }
 
 }  // namespace wufu

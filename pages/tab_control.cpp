@@ -185,10 +185,18 @@ void TabControl::changeEvent(QEvent* event) {
   ControlWidget<QWidget>::changeEvent(event);
 }
 
-Control* create_tab_control(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<TabControlProperties>(&properties);
-  if (p == nullptr || window_widget(context) == nullptr) return nullptr;
-  return new TabControl(*p, context);
+Control* create_tab_control(const TabControlProperties& properties, const CreateContext& context) {
+  if (window_widget(context) == nullptr) return nullptr;
+  return new TabControl(properties, context);
+}
+
+std::vector<ControlId> controls_past_first_page(const Record& record) {
+  const std::vector<PageRun> runs = page_runs(record.common.children);
+  std::vector<ControlId> hidden;
+  for (std::size_t run = 1; run < runs.size(); ++run) {
+    hidden.insert(hidden.end(), runs[run].begin(), runs[run].end());
+  }
+  return hidden;
 }
 
 }  // namespace wufu

@@ -79,10 +79,9 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   drawing_->draw(painter, destination, background.rgb(), screen_depth());
 }
 
-Control* create_picture_box(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<PictureBoxProperties>(&properties);
-  if (p == nullptr || context.window == nullptr) return nullptr;
-  return new PictureBox(*p, context);
+Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context) {
+  if (context.window == nullptr) return nullptr;
+  return new PictureBox(properties, context);
 }
 
 }  // namespace wufu

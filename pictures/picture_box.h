@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <any>
 #include <optional>
 
 #include "pictures/picture_box_properties.h"
@@ -48,6 +47,6 @@ class PictureBox : public ControlWidget<QWidget> {
 };
 
 // The kind's create operation: the picture box, created hidden, or nullptr.
-Control* create_picture_box(const std::any& properties, const CreateContext& context);
+Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context);
 
 }  // namespace wufu

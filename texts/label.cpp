@@ -45,10 +45,9 @@ void Label::paintEvent(QPaintEvent* event) {
   draw_label_text(painter, inner, properties_, text_, font);
 }
 
-Control* create_label(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<LabelProperties>(&properties);
-  if (p == nullptr || context.window == nullptr) return nullptr;
-  return new Label(*p, context);
+Control* create_label(const LabelProperties& properties, const CreateContext& context) {
+  if (context.window == nullptr) return nullptr;
+  return new Label(properties, context);
 }
 
 }  // namespace wufu

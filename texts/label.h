@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <any>
-
 #include "texts/label_properties.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
@@ -32,6 +30,6 @@ class Label : public ControlWidget<QWidget> {
 };
 
 // The kind's create operation: the label, created hidden, or nullptr.
-Control* create_label(const std::any& properties, const CreateContext& context);
+Control* create_label(const LabelProperties& properties, const CreateContext& context);
 
 }  // namespace wufu

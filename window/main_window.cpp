@@ -231,10 +231,9 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-WindowControl* create_main_window(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<WindowProperties>(&properties);
-  if (p == nullptr) return nullptr;
-  return new MainWindow(*p, context.record);
+WindowControl* create_main_window(const WindowProperties& properties,
+                                  const CreateContext& context) {
+  return new MainWindow(properties, context.record);
 }
 
 }  // namespace wufu

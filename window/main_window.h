@@ -56,6 +56,6 @@ class MainWindow : public QWidget, public WindowControl {
 };
 
 // The window kind's create operation.
-WindowControl* create_main_window(const std::any& properties, const CreateContext& context);
+WindowControl* create_main_window(const WindowProperties& properties, const CreateContext& context);
 
 }  // namespace wufu
