@@ -16,8 +16,6 @@
 
 #include "app/fatal_report.h"
 #include "app/kinds.h"
-#include "window/builder.h"
-#include "window/description.h"
 
 namespace wufu {
 
@@ -68,11 +66,10 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
 
   Lifecycle life;
   std::optional<QApplication> platform;
-  std::unique_ptr<WindowDescription> description;
-  std::unique_ptr<WindowBuilder> builder;
+  StartWindow start;
   auto release = [&] {
-    builder.reset();
-    description.reset();
+    start.builder.reset();
+    start.description.reset();
   };
 
   try {
@@ -83,22 +80,16 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/DEFAULT_ICON")));
     life.record_ui_thread();
-    auto read = read_description(header.description_bytes());
-    if (!read) fatal_error_report(description_unreadable_text);
-    description = std::make_unique<WindowDescription>(std::move(read).value());
-    // No record binds an event handler, so no handler offset needs turning into a routine.
-
-    // 2. The global-variable initialiser.
-    routines.initialise_globals();
-    // 3. The clean-up routine.
-    life.cleanup().add(routines.clean_up);
-
-    // 4. The start window.
-    builder = std::make_unique<WindowBuilder>(*description, program_kinds());
-    auto loaded = builder->load(start_window_id);
-    if (!loaded) fatal_error_report(start_window_failed_text);
-    WindowControl* window = *loaded;
-    QObject::connect(dynamic_cast<QWidget*>(window), &QObject::destroyed, [&, window] {
+    // Then the description is read; 2. the global-variable initialiser runs; 3. the clean-up
+    // routine is registered; 4. the start window is loaded.
+    start = open_start_window(header.description_bytes(), program_kinds(), [&] {
+      routines.initialise_globals();
+      life.cleanup().add(routines.clean_up);
+    });
+    if (!start.loaded()) fatal_error_report(start.fatal_text);
+    WindowControl* window = start.window;
+    WindowBuilder* builder = start.builder.get();
+    QObject::connect(dynamic_cast<QWidget*>(window), &QObject::destroyed, [&, window, builder] {
       builder->window_destroyed(window);
       if (life.quit_wanted(builder->any_window_open())) QCoreApplication::exit(0);
     });
@@ -106,7 +97,7 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     // 5. The message loop; it returns at once when no window is open.
     life.enter_loop();
     int status = 0;
-    if (builder->any_window_open()) status = QApplication::exec();
+    if (start.builder->any_window_open()) status = QApplication::exec();
 
     // 6. Normal exit: release the description, run the clean-up list, release the platform.
     release();

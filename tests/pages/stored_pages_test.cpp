@@ -101,10 +101,7 @@ TEST(StoredPages, NinePagesWithStandInControls) {
 
 TEST(StoredPages, NinePagesOfTheProgram) {
   LoadedWindow w(stored_block());
-  if (!w.ok()) {
-    GTEST_SKIP() << "the stored description does not load yet (" << w.error()
-                 << "); a kind it uses is still to be built";
-  }
+  ASSERT_TRUE(w.ok()) << "the stored window does not load: " << w.error();
   check_nine_pages([&](ControlId id) { return w.widget(id); }, w.window_widget());
 }
 

@@ -432,10 +432,9 @@ TEST(StoredLabelShown, TheIntroductionIndentsEachParagraphByThreeSpaces) {
   EXPECT_GT(flush, 4);
 }
 
-// The whole stored window needs every kind; until all of them exist its load fails.
 TEST(StoredWindow, PlacesEachLabelInItsContainer) {
   LoadedWindow window(stored_block());
-  if (!window.ok()) GTEST_SKIP() << "the stored window does not load yet: " << window.error();
+  ASSERT_TRUE(window.ok()) << "the stored window does not load: " << window.error();
   for (const StoredLabel& s : label_table()) {
     SCOPED_TRACE(s.name);
     auto* label = dynamic_cast<Label*>(window.widget(s.id));
