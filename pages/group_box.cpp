@@ -20,7 +20,7 @@ Qt::Alignment caption_alignment(std::uint32_t stored) {
 }
 
 GroupBox::GroupBox(GroupBoxProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context),
+    : ControlWidget(context),
       properties_(std::move(properties)),
       caption_(from_gbk(properties_.caption)),
       font_(make_font(properties_.font)) {}

@@ -13,7 +13,7 @@
 
 namespace wufu {
 
-class GroupBox : public ControlWidget<QWidget> {
+class GroupBox : public ControlWidget {
  public:
   GroupBox(GroupBoxProperties properties, const CreateContext& context);
 

@@ -26,7 +26,7 @@ QTabBar::Shape tab_shape(std::uint32_t tab_position) {
 }
 
 TabControl::TabControl(TabControlProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context),
+    : ControlWidget(context),
       properties_(std::move(properties)),
       controls_(context.controls),
       runs_(page_runs(context.record.common.children)),
@@ -177,12 +177,12 @@ void TabControl::paintEvent(QPaintEvent*) {
 
 void TabControl::resizeEvent(QResizeEvent* event) {
   lay_out();
-  ControlWidget<QWidget>::resizeEvent(event);
+  QWidget::resizeEvent(event);
 }
 
 void TabControl::changeEvent(QEvent* event) {
   if (event->type() == QEvent::StyleChange) lay_out();
-  ControlWidget<QWidget>::changeEvent(event);
+  QWidget::changeEvent(event);
 }
 
 Control* create_tab_control(const TabControlProperties& properties, const CreateContext& context) {

@@ -18,7 +18,7 @@
 
 namespace wufu {
 
-class TabControl : public ControlWidget<QWidget> {
+class TabControl : public ControlWidget {
   Q_OBJECT
 
  public:

@@ -13,7 +13,7 @@
 namespace wufu {
 
 PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context), properties_(std::move(properties)) {
+    : ControlWidget(context), properties_(std::move(properties)) {
   // The box paints every pixel of its client area itself, so nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);

@@ -16,7 +16,7 @@
 
 namespace wufu {
 
-class PictureBox : public ControlWidget<QWidget> {
+class PictureBox : public ControlWidget {
  public:
   // Decodes the stored picture once; a picture that does not decode leaves the box without one.
   PictureBox(PictureBoxProperties properties, const CreateContext& context);

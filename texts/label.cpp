@@ -14,7 +14,7 @@
 namespace wufu {
 
 Label::Label(LabelProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context),
+    : ControlWidget(context),
       properties_(std::move(properties)),
       text_(from_gbk(label_text_bytes(properties_))) {
   // Every paint covers each pixel it repaints, so nothing is erased before it.

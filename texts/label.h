@@ -11,7 +11,7 @@
 
 namespace wufu {
 
-class Label : public ControlWidget<QWidget> {
+class Label : public ControlWidget {
  public:
   Label(LabelProperties properties, const CreateContext& context);
 

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QKeyEvent>
@@ -76,6 +77,14 @@ MainWindow::MainWindow(WindowProperties properties, const Record& record)
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  // The controls hold on to the control table, which goes with this object's members: they are
+  // deleted first, not after it by the toolkit.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) closed_ = true;
 }
 
 QRect MainWindow::requested_frame() const {

@@ -28,7 +28,7 @@ Control* create_plain(const std::any& properties, const CreateContext& context) 
 }  // namespace
 
 PlainControl::PlainControl(bool focusable, const CreateContext& context)
-    : ControlWidget<QWidget>(context), focusable_(focusable) {
+    : ControlWidget(context), focusable_(focusable) {
   setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
