@@ -19,8 +19,6 @@ PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& con
   setAutoFillBackground(false);
   setCursor(Qt::ArrowCursor);
 
-  play_animation_ = properties_.play_animation != 0;
-
   // The fill is not kept: the unset colour stands for the face colour, which is looked up at
   // every paint so that the box follows a change of the desktop's colours.
 

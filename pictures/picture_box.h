@@ -23,7 +23,7 @@ class PictureBox : public ControlWidget {
 
   const PictureBoxProperties& properties() const { return properties_; }
   // Kept as stored; no picture kind that decodes here is animated.
-  bool plays_animation() const { return play_animation_; }
+  bool plays_animation() const { return properties_.play_animation != 0; }
   // The decoded picture, or nullptr when the box has none.
   const pictures::DecodedPicture* picture() const;
 
@@ -41,7 +41,6 @@ class PictureBox : public ControlWidget {
 
  private:
   PictureBoxProperties properties_;
-  bool play_animation_ = true;
   // Owned for the box's life and freed with it.
   std::optional<pictures::PictureDrawing> drawing_;
 };
