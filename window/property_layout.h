@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,18 +31,28 @@ enum class Count { u32, i32 };
 // (`record_file`); or as a font.
 enum class BlobForm { plain, file, record_file, font };
 
+// The name of one value of a stored enumeration, as the source form writes it. A value without
+// a name is written as its number.
+struct ValueName {
+  std::int64_t value;
+  const char* name;
+};
+using ValueNames = std::span<const ValueName>;
+
 template <class P>
 struct Word {
   const char* key;
   std::uint32_t P::*member;
   std::uint32_t since = 0;
   bool hex = false;  // colours and similar values read better in hex
+  ValueNames names = {};
 };
 template <class P>
 struct SignedWord {
   const char* key;
   std::int32_t P::*member;
   std::uint32_t since = 0;
+  ValueNames names = {};
 };
 template <class P>
 struct Text {

@@ -75,10 +75,31 @@ inline ReadError field_error(const std::string& key, const std::string& why) {
   return ReadError{0, "field \"" + key + "\": " + why};
 }
 
+// A number field's value: named by its enumeration, or as a number.
+inline SourceValue number_value(std::int64_t n, bool hex, ValueNames names) {
+  for (const ValueName& v : names) {
+    if (v.value == n) return SourceValue::named(v.name);
+  }
+  return hex ? SourceValue::hex(n) : SourceValue::num(n);
+}
+
 inline std::optional<ReadError> take_number(EntryQueue& q, const std::string& key, std::int64_t lo,
-                                            std::int64_t hi, std::int64_t& out) {
+                                            std::int64_t hi, std::int64_t& out,
+                                            ValueNames names = {}) {
   const SourceValue* v = q.take(key);
   if (!v) return field_error(key, "missing");
+  if (v->form == SourceValue::Form::name) {
+    for (const ValueName& n : names) {
+      if (v->text == n.name) {
+        out = n.value;
+        return std::nullopt;
+      }
+    }
+    std::string known;
+    for (const ValueName& n : names) known += std::string(known.empty() ? "" : ", ") + n.name;
+    return field_error(key, "\"" + v->text + "\" is not " +
+                                (known.empty() ? "a number" : "a number or one of " + known));
+  }
   if (v->form != SourceValue::Form::number && v->form != SourceValue::Form::hex_number) {
     return field_error(key, "a number is wanted here");
   }
@@ -167,10 +188,9 @@ SourceEntries to_source(const Layout<P>& layout, const P& p) {
         [&](const auto& f) {
           using F = std::decay_t<decltype(f)>;
           if constexpr (std::is_same_v<F, Word<P>>) {
-            out.push_back(
-                {f.key, f.hex ? SourceValue::hex(p.*f.member) : SourceValue::num(p.*f.member)});
+            out.push_back({f.key, detail::number_value(p.*f.member, f.hex, f.names)});
           } else if constexpr (std::is_same_v<F, SignedWord<P>>) {
-            out.push_back({f.key, SourceValue::num(p.*f.member)});
+            out.push_back({f.key, detail::number_value(p.*f.member, false, f.names)});
           } else if constexpr (std::is_same_v<F, Text<P>>) {
             out.push_back({f.key, SourceValue::txt(p.*f.member)});
           } else if constexpr (std::is_same_v<F, Blob<P>>) {
@@ -209,12 +229,13 @@ Result<P> from_source(const Layout<P>& layout, const SourceEntries& entries) {
         [&](const auto& f) -> std::optional<ReadError> {
           using F = std::decay_t<decltype(f)>;
           if constexpr (std::is_same_v<F, Word<P>>) {
-            auto e = detail::take_number(q, f.key, 0, std::numeric_limits<std::uint32_t>::max(), n);
+            auto e = detail::take_number(q, f.key, 0, std::numeric_limits<std::uint32_t>::max(), n,
+                                         f.names);
             if (!e) p.*f.member = static_cast<std::uint32_t>(n);
             return e;
           } else if constexpr (std::is_same_v<F, SignedWord<P>>) {
             auto e = detail::take_number(q, f.key, std::numeric_limits<std::int32_t>::min(),
-                                         std::numeric_limits<std::int32_t>::max(), n);
+                                         std::numeric_limits<std::int32_t>::max(), n, f.names);
             if (!e) p.*f.member = static_cast<std::int32_t>(n);
             return e;
           } else if constexpr (std::is_same_v<F, Text<P>>) {

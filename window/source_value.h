@@ -18,6 +18,7 @@ struct SourceValue {
     hex_number,  // written as 0x...; read as any number
     text,        // GBK bytes, written in UTF-8
     bytes,       // a blob: none, hex, or a file beside the source
+    name,        // the name of a value of an enumeration, in `text`, written as a bare word
   };
   Form form = Form::number;
   std::int64_t number = 0;
@@ -28,6 +29,9 @@ struct SourceValue {
 
   static SourceValue num(std::int64_t n) { return {Form::number, n, {}, {}, {}, false}; }
   static SourceValue hex(std::int64_t n) { return {Form::hex_number, n, {}, {}, {}, false}; }
+  static SourceValue named(std::string name) {
+    return {Form::name, 0, std::move(name), {}, {}, false};
+  }
   static SourceValue txt(std::string gbk) { return {Form::text, 0, std::move(gbk), {}, {}, false}; }
   static SourceValue blob(Bytes b, std::string hint = {}, bool named_by_record = false) {
     return {Form::bytes, 0, {}, std::move(b), std::move(hint), named_by_record};

@@ -103,6 +103,27 @@ TEST(SourceForm, AnyReadableBlockSurvivesEvenWhereItsKindCannotSayIt) {
   EXPECT_EQ(write_description(*parsed), block);
 }
 
+TEST(SourceForm, EnumerationsAreWrittenByNameAndUnnamedValuesByNumber) {
+  PictureBoxProperties named;
+  named.display_mode = 1;
+  PictureBoxProperties unnamed;
+  unnamed.display_mode = 7;
+  const Bytes block = write_description(testing::one_window({
+      testing::window_record(),
+      testing::make_record(0x16010002, picture_box_kind_code, "a", 0, 0, 0, 10, 10, {},
+                           layout::write_block(picture_box_layout(), named)),
+      testing::make_record(0x16010003, picture_box_kind_code, "b", 0, 0, 0, 10, 10, {},
+                           layout::write_block(picture_box_layout(), unnamed)),
+  }));
+  auto printed = source::print(*read_description(block), program_kinds(), {}, {});
+  ASSERT_TRUE(printed);
+  EXPECT_NE(printed->text.find("    display mode = stretched\n"), std::string::npos);
+  EXPECT_NE(printed->text.find("    display mode = 7\n"), std::string::npos);
+  auto parsed = source::parse(printed->text, program_kinds(), {});
+  ASSERT_TRUE(parsed) << parsed.error().what;
+  EXPECT_EQ(write_description(*parsed), block);
+}
+
 TEST(SourceForm, DumpedFileNamesBuildBackWhateverTheRecordNamesHold) {
   // Names that would break a `file:` line, leave the files' folder, hide the file or clash.
   const char* names[] = {"a\nb", "../up",  "a/b",     "图片框1", "图片框1",
@@ -188,9 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSource{"version", "    format version = 1\n", "    format version = 2\n",
                   "record 5 (分组框1), field \"format version\""},
-        BadSource{"unknown key", "    caption alignment = 0\n",
-                  "    caption alignment = 0\n    colour = 1\n", "field \"colour\": not a field"},
-        BadSource{"missing key", "    display mode = 2\n", "",
+        BadSource{"unknown key", "    caption alignment = left\n",
+                  "    caption alignment = left\n    colour = 1\n",
+                  "field \"colour\": not a field"},
+        BadSource{
+            "unknown value name", "    display mode = stretched\n", "    display mode = wobbly\n",
+            "record 1 (图片框8), field \"display mode\": \"wobbly\" is not a number or one of "
+            "natural size, stretched, fitted"},
+        BadSource{"missing key", "    display mode = fitted\n", "",
                   "record 10 (图片框6), field \"display mode\": missing"},
         BadSource{"bad number", "  left = 472\n", "  left = 4x2\n",
                   "record 1 (图片框8), field \"left\""},

@@ -316,7 +316,8 @@ class Parser {
               sv = SourceValue::blob(v->bytes);
               break;
             case Value::Form::word:
-              return field_error(l, l.key, "\"" + shown(v->word) + "\" is not a value");
+              sv = SourceValue::named(v->word);
+              break;
           }
           entries.push_back({l.key, std::move(sv)});
           entry_lines_[l.key] = &l;

@@ -172,6 +172,9 @@ class Printer {
             case SourceValue::Form::text:
               text_line(4, key, v.text);
               break;
+            case SourceValue::Form::name:
+              line(4, key, v.text);
+              break;
             case SourceValue::Form::bytes:
               line(4, key,
                    blob(v.bytes,
