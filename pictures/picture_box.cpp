@@ -40,7 +40,7 @@ QRect PictureBox::client_area() const {
 }
 
 QColor PictureBox::background_colour() const {
-  return resolve_background_colour(properties_.background, /*widget=*/nullptr);
+  return resolve_background_colour(properties_.background, enabled_palette(this));
 }
 
 std::optional<QRect> PictureBox::picture_rect() const {
@@ -60,7 +60,8 @@ int PictureBox::screen_depth() const {
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   QPainter painter(this);
-  draw_label_frame(painter, rect(), static_cast<int>(properties_.border_style), enabled_palette());
+  draw_label_frame(painter, rect(), static_cast<int>(properties_.border_style),
+                   enabled_palette(this));
 
   const QRect client = client_area();
   const QRegion dirty = event->region() & client;

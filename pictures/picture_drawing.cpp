@@ -1,5 +1,8 @@
 #include "pictures/picture_drawing.h"
 
+#include <QPaintDevice>
+
+#include <cmath>
 #include <span>
 
 #include "pictures/composition.h"
@@ -16,8 +19,18 @@ bool has_whole_pixels(const DecodedPicture& picture) {
 // A scaled copy is made only for a destination within the pixel cap. A larger destination,
 // which no control of this system asks for, is drawn through the painter's transform instead,
 // which touches only the pixels inside the clip.
-bool fits_scaled_copy(const QRect& rect) {
-  return fits_pixel_cap(rect.width(), rect.height());
+bool fits_scaled_copy(QSize pixels) {
+  return !pixels.isEmpty() && fits_pixel_cap(pixels.width(), pixels.height());
+}
+
+// Copies a scaled copy made at the device's pixels over the logical destination rectangle.
+void draw_scaled_copy(QPainter& painter, const QRect& rect, const QImage& image) {
+  if (image.isNull()) return;
+  if (image.devicePixelRatio() == 1.0) {
+    painter.drawImage(rect.topLeft(), image);
+  } else {
+    painter.drawImage(QRectF(rect), image);
+  }
 }
 
 void draw_transformed(QPainter& painter, const DecodedPicture& picture, const QRect& rect,
@@ -35,6 +48,17 @@ void draw_transformed(QPainter& painter, const DecodedPicture& picture, const QR
 QRect destination_rect(const DecodedPicture& picture, const PictureDestination& destination) {
   return QRect(destination.left, destination.top, destination.width.value_or(picture.width),
                destination.height.value_or(picture.height));
+}
+
+qreal device_pixel_ratio(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  const qreal ratio = device != nullptr ? device->devicePixelRatio() : 1.0;
+  return ratio > 0 ? ratio : 1.0;
+}
+
+QSize device_pixels(QSize logical, qreal ratio) {
+  return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
+               static_cast<int>(std::lround(logical.height() * ratio)));
 }
 
 bool scales_smoothly(int screen_depth) {
@@ -81,30 +105,37 @@ void draw_picture(QPainter& painter, const DecodedPicture& picture,
                   const PictureDestination& destination, QRgb composition, int screen_depth) {
   const QRect rect = destination_rect(picture, destination);
   if (rect.isEmpty()) return;
-  if (!fits_scaled_copy(rect))
+  const qreal ratio = device_pixel_ratio(painter);
+  const QSize pixels = device_pixels(rect.size(), ratio);
+  if (!fits_scaled_copy(pixels))
     return draw_transformed(painter, picture, rect, composition, screen_depth);
-  const QImage image = scaled_picture(picture, rect.size(), composition, screen_depth);
-  if (!image.isNull()) painter.drawImage(rect.topLeft(), image);
+  QImage image = scaled_picture(picture, pixels, composition, screen_depth);
+  image.setDevicePixelRatio(ratio);
+  draw_scaled_copy(painter, rect, image);
 }
 
 void PictureDrawing::draw(QPainter& painter, const PictureDestination& destination,
                           QRgb composition, int screen_depth) {
   const QRect rect = destination_rect(picture_, destination);
   if (rect.isEmpty()) return;
-  if (!fits_scaled_copy(rect))
+  // The copy is made at the device's pixels: a change of screen or scale makes a new one.
+  const qreal ratio = device_pixel_ratio(painter);
+  const QSize pixels = device_pixels(rect.size(), ratio);
+  if (!fits_scaled_copy(pixels))
     return draw_transformed(painter, picture_, rect, composition, screen_depth);
   // A picture without alpha looks the same over every colour, so only a composed picture's copy
   // depends on it.
   const QRgb colour = picture_.layout == PixelLayout::rgb ? 0 : (composition & RGB_MASK);
   const bool smooth = scales_smoothly(screen_depth);
-  if (scaled_.isNull() || scaled_size_ != rect.size() || scaled_composition_ != colour ||
-      scaled_smoothly_ != smooth) {
-    scaled_ = scaled_picture(picture_, rect.size(), composition, screen_depth);
-    scaled_size_ = rect.size();
+  if (scaled_.isNull() || scaled_size_ != pixels || scaled_.devicePixelRatio() != ratio ||
+      scaled_composition_ != colour || scaled_smoothly_ != smooth) {
+    scaled_ = scaled_picture(picture_, pixels, composition, screen_depth);
+    scaled_.setDevicePixelRatio(ratio);
+    scaled_size_ = pixels;
     scaled_composition_ = colour;
     scaled_smoothly_ = smooth;
   }
-  if (!scaled_.isNull()) painter.drawImage(rect.topLeft(), scaled_);
+  draw_scaled_copy(painter, rect, scaled_);
 }
 
 }  // namespace wufu::pictures

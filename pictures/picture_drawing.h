@@ -24,6 +24,11 @@ struct PictureDestination {
 
 QRect destination_rect(const DecodedPicture& picture, const PictureDestination& destination);
 
+// The device pixels per logical pixel of what the painter paints on: 2 on a screen at scale 2.
+qreal device_pixel_ratio(const QPainter& painter);
+// A logical size in device pixels, rounded to whole pixels.
+QSize device_pixels(QSize logical, qreal ratio);
+
 // Scaling averages (area averaging) on screens of more than 16 bits per pixel and takes the
 // nearest pixel at 16 bits or fewer, or when the depth is unknown (0).
 bool scales_smoothly(int screen_depth);
@@ -38,14 +43,18 @@ QImage opaque_image(const DecodedPicture& picture, QRgb composition);
 QImage scaled_picture(const DecodedPicture& picture, QSize size, QRgb composition,
                       int screen_depth);
 
-// Draws the picture once, with nothing kept. Nothing is drawn outside the painter's clip, which
-// the control sets to its client area; an empty destination draws nothing.
+// Draws the picture once, with nothing kept. The destination is in logical pixels; the scaled copy
+// is made from the decoded picture at the destination's size in device pixels, so that a screen
+// at scale 2 (or 1.5) shows the picture's own detail rather than an enlarged copy. Nothing is
+// drawn outside the painter's clip, which the control sets to its client area; an empty
+// destination draws nothing.
 void draw_picture(QPainter& painter, const DecodedPicture& picture,
                   const PictureDestination& destination, QRgb composition, int screen_depth);
 
 // A control's decoded picture together with its last scaled copy, which is reused while the
-// destination size, the composition colour and the smoothing stay the same, so that a repaint of
-// an unchanged control only copies pixels. What it draws is what draw_picture draws.
+// destination size in device pixels, the composition colour and the smoothing stay the same, so
+// that a repaint of an unchanged control only copies pixels. What it draws is what draw_picture
+// draws.
 class PictureDrawing {
  public:
   explicit PictureDrawing(DecodedPicture picture) : picture_(std::move(picture)) {}
@@ -58,7 +67,7 @@ class PictureDrawing {
  private:
   DecodedPicture picture_;
   QImage scaled_;
-  QSize scaled_size_;
+  QSize scaled_size_;  // in device pixels
   QRgb scaled_composition_ = 0;
   bool scaled_smoothly_ = false;
 };

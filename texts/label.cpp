@@ -29,7 +29,7 @@ QRect Label::inner_area() const {
 
 void Label::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
-  const QPalette palette = enabled_palette();
+  const QPalette palette = enabled_palette(this);
   QPainter painter(this);
   draw_label_frame(painter, rect(), properties_.border_style, palette);
 
@@ -37,12 +37,19 @@ void Label::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect() & inner;
   if (area.isEmpty()) return;
   painter.setClipRegion(event->region() & inner);
-  painter.fillRect(area, resolve_background_colour(properties_.background, /*widget=*/nullptr));
+  painter.fillRect(area, resolve_background_colour(properties_.background, palette));
   if (text_.isEmpty()) return;
 
   // Made at every paint and released when it ends; nothing is cached between paints.
-  const QFont font = label_font(properties_.font, text_);
-  draw_label_text(painter, inner, properties_, text_, font);
+  const QFont font = label_font(properties_.font);
+  const LabelTextLayout laid_out =
+      lay_out_label_text(text_, font, inner.size(), properties_, layoutDirection());
+  draw_label_text(painter, inner.topLeft(), properties_, laid_out);
+}
+
+std::vector<QColor> Label::text_colours_on_face() const {
+  if (properties_.background != unset_colour) return {};
+  return {text_colour(properties_.text_colour)};
 }
 
 Control* create_label(const LabelProperties& properties, const CreateContext& context) {

@@ -5,13 +5,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 #include "texts/label_properties.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
+#include "window/readable_palette.h"
 
 namespace wufu {
 
-class Label : public ControlWidget {
+class Label : public ControlWidget, public DrawsOnFaceColour {
  public:
   Label(LabelProperties properties, const CreateContext& context);
 
@@ -20,6 +23,8 @@ class Label : public ControlWidget {
   const QString& text() const { return text_; }
   // The label's size less the frame of its border style.
   QRect inner_area() const;
+  // The text colour, when the label draws it over the face colour.
+  std::vector<QColor> text_colours_on_face() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

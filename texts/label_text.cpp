@@ -1,7 +1,14 @@
 #include "texts/label_text.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
 
 #include "window/platform_values.h"
 
@@ -10,52 +17,171 @@ namespace wufu {
 namespace {
 
 constexpr int multi_line = 1;
+// The tallest line that the layout's own platform gave its substitute faces: 21 pixels at 16.
+constexpr double tallest_line_per_em = 21.0 / 16.0;
 
-int horizontal_flags(int alignment) {
+enum class Horizontal { left, centre, right };
+enum class Vertical { top, centre, bottom };
+
+Horizontal horizontal_alignment(int alignment) {
   switch (alignment) {
     case 1:
-      return Qt::AlignHCenter;
+      return Horizontal::centre;
     case 2:
-      return Qt::AlignRight;
+      return Horizontal::right;
     default:
-      return Qt::AlignLeft;
+      return Horizontal::left;
   }
 }
 
-int vertical_flags(int alignment) {
+Vertical vertical_alignment(int alignment) {
   switch (alignment) {
     case 1:
-      return Qt::AlignVCenter;
+      return Vertical::centre;
     case 2:
-      return Qt::AlignBottom;
+      return Vertical::bottom;
     default:
-      return Qt::AlignTop;
+      return Vertical::top;
   }
 }
 
-// One drawing of the text: its colour and how far it lies right of and below the inner area.
-struct TextPass {
-  QColor colour;
-  QPoint offset;
+// The text as the layout takes it: CR shows as a space, LF ends a line (or shows as a space on a
+// single line), a tab shows as a space; mnemonic ampersands are taken out and the characters
+// they mark are underlined.
+struct PreparedText {
+  QString text;
+  QList<QTextLayout::FormatRange> underlines;
 };
+
+PreparedText prepare(const QString& text, bool single_line) {
+  PreparedText out;
+  out.text.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar c = text[i];
+    if (c == u'&') {
+      if (++i == text.size()) break;  // a lone ampersand at the end shows nothing
+      c = text[i];
+      if (c != u'&') {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(out.text.size());
+        range.length = 1;
+        range.format.setFontUnderline(true);
+        out.underlines.append(range);
+      }
+    }
+    if (c == u'\r' || c == u'\t' || (single_line && c == u'\n')) {
+      c = u' ';
+    } else if (c == u'\n') {
+      c = QChar::LineSeparator;
+    }
+    out.text.append(c);
+  }
+  return out;
+}
+
+double em_height(const QFont& font) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  return QFontInfo(font).pixelSize();
+}
 
 }  // namespace
 
-int label_text_flags(const LabelProperties& p) {
-  // Alignments are absolute: left stays left whatever the layout direction.
-  const int horizontal = horizontal_flags(p.horizontal_alignment) | Qt::AlignAbsolute;
-  if (p.word_wrap == multi_line) {
-    return horizontal | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
-  }
-  return horizontal | vertical_flags(p.vertical_alignment) | Qt::TextSingleLine |
-         Qt::TextShowMnemonic;
+int label_line_pitch(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  const int natural = static_cast<int>(std::ceil(metrics.height() + metrics.leading()));
+  const int tallest = static_cast<int>(std::lround(em_height(font) * tallest_line_per_em));
+  return std::max(1, tallest > 0 ? std::min(natural, tallest) : natural);
 }
 
-void draw_label_text(QPainter& painter, const QRect& inner, const LabelProperties& p,
-                     const QString& text, const QFont& font) {
+LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize inner,
+                                   const LabelProperties& p, Qt::LayoutDirection direction) {
+  LabelTextLayout out;
+  if (text.isEmpty()) return out;
+  const bool single_line = p.word_wrap != multi_line;
+  PreparedText prepared = prepare(text, single_line);
+
+  auto layout = std::make_shared<QTextLayout>(prepared.text, font);
+  QTextOption option;
+  option.setWrapMode(single_line ? QTextOption::NoWrap : QTextOption::WordWrap);
+  // Lines are placed here, one by one; the layout itself aligns nothing.
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setTextDirection(direction);
+  layout->setTextOption(option);
+  layout->setFormats(prepared.underlines);
+
+  // A line's glyphs keep the face's own proportion of ascent to descent within the pitch.
+  const QFontMetricsF metrics(font);
+  const int pitch = label_line_pitch(font);
+  const double face_height = metrics.ascent() + metrics.descent();
+  const double baseline = face_height > 0
+                              ? std::min(metrics.ascent(), pitch * metrics.ascent() / face_height)
+                              : metrics.ascent();
+  const double line_width = single_line ? double(0x01000000) : std::max(0, inner.width());
+
+  layout->beginLayout();
+  int count = 0;
+  for (;;) {
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(line_width);
+    ++count;
+    // Lines wholly below the inner area are never seen; stop making them.
+    if (!single_line && count * pitch >= inner.height()) {
+      out.whole_text = line.textStart() + line.textLength() >= prepared.text.size();
+      break;
+    }
+  }
+  layout->endLayout();
+
+  double top = 0;
+  if (single_line) {
+    switch (vertical_alignment(p.vertical_alignment)) {
+      case Vertical::top:
+        break;
+      case Vertical::centre:
+        top = (inner.height() - pitch) / 2.0;
+        break;
+      case Vertical::bottom:
+        top = inner.height() - pitch;
+        break;
+    }
+  }
+
+  const Horizontal horizontal = horizontal_alignment(p.horizontal_alignment);
+  double left_most = inner.width();
+  double right_most = 0;
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    QTextLine line = layout->lineAt(i);
+    const double advance = line.horizontalAdvance();
+    double x = 0;
+    if (horizontal == Horizontal::centre) x = (inner.width() - advance) / 2;
+    if (horizontal == Horizontal::right) x = inner.width() - advance;
+    const double line_baseline = std::round(top + i * pitch + baseline);
+    line.setPosition(QPointF(x, line_baseline - line.ascent()));
+    left_most = std::min(left_most, x);
+    right_most = std::max(right_most, x + line.naturalTextWidth());
+  }
+
+  out.line_pitch = pitch;
+  out.line_count = layout->lineCount();
+  out.line_boxes = QRectF(QPointF(std::min(left_most, right_most), top),
+                          QPointF(right_most, top + double(out.line_count) * pitch));
+  out.layout = std::move(layout);
+  return out;
+}
+
+void draw_label_text(QPainter& painter, QPoint origin, const LabelProperties& p,
+                     const LabelTextLayout& laid_out) {
+  if (!laid_out.layout) return;
   const QColor white(255, 255, 255);
   const QColor black(0, 0, 0);
   const QColor colour = text_colour(p.text_colour);
+
+  // One drawing of the text: its colour and how far it lies right of and below the inner area.
+  struct TextPass {
+    QColor colour;
+    QPoint offset;
+  };
   TextPass passes[2];
   int count = 0;
   switch (p.effect) {
@@ -76,12 +202,10 @@ void draw_label_text(QPainter& painter, const QRect& inner, const LabelPropertie
       break;
   }
 
-  const int flags = label_text_flags(p);
-  painter.setFont(font);
   painter.setBackgroundMode(Qt::TransparentMode);
   for (int i = 0; i < count; ++i) {
     painter.setPen(passes[i].colour);
-    painter.drawText(inner.translated(passes[i].offset), flags, text);
+    laid_out.layout->draw(&painter, QPointF(origin + passes[i].offset));
   }
 }
 

@@ -10,7 +10,6 @@ cmake --build "$build" --target window_bench picture_bench startup_bench
 
 QT_QPA_PLATFORM=offscreen "$build/bench/window/window_bench" "$@"
 "$build/bench/pictures/picture_bench" "$@"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  openbox --sm-disable >/dev/null 2>&1 &
-  sleep 1
-  "$0" "$@"' "$build/bench/startup/startup_bench" "$@"
+# A desktop of its own: Xvfb and openbox, ready before the benchmark starts.
+/usr/bin/python3 "$here/tests/e2e/xdesktop.py" --screen 1920x1080 -- \
+  "$build/bench/startup/startup_bench" "$@"

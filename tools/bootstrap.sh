@@ -19,7 +19,7 @@ build=${WUFU_BUILD_DIR:-$here/build}
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  qt6-base-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libfontconfig-dev
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils xdotool python3

@@ -13,10 +13,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "window/description.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
+#include "window/readable_palette.h"
 
 namespace wufu {
 
@@ -107,7 +110,32 @@ void MainWindow::keep(std::unique_ptr<ControlLookup> controls) {
   controls_ = std::move(controls);
 }
 
+void MainWindow::choose_palette() {
+  std::vector<QColor> text_colours;
+  for (const QObject* child : findChildren<QObject*>()) {
+    if (const auto* control = dynamic_cast<const DrawsOnFaceColour*>(child)) {
+      const std::vector<QColor> colours = control->text_colours_on_face();
+      text_colours.insert(text_colours.end(), colours.begin(), colours.end());
+    }
+  }
+  const std::optional<QPalette> chosen =
+      readable_palette(QApplication::palette(), light_palette(), text_colours);
+  if (chosen) {
+    setPalette(*chosen);
+  } else if (testAttribute(Qt::WA_SetPalette)) {
+    setPalette(QPalette());  // back to the desktop's
+  }
+}
+
+bool MainWindow::event(QEvent* event) {
+  const bool used = QWidget::event(event);
+  // Sent to top-level widgets only, when the desktop's palette has changed.
+  if (event->type() == QEvent::ApplicationPaletteChange) choose_palette();
+  return used;
+}
+
 void MainWindow::show_window() {
+  choose_palette();
   switch (properties_.position) {
     case 2:
       showMinimized();

@@ -41,8 +41,14 @@ class MainWindow : public QWidget, public WindowControl {
   const void* focus_token() const override;
   void restore_focus(const void* token) override;
 
+  // The desktop's palette, or the standard light one when the desktop's face colour leaves a
+  // stored text colour of a control unreadable; chosen when the window is shown and again at
+  // every change of the desktop's palette.
+  void choose_palette();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

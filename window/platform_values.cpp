@@ -1,6 +1,7 @@
 #include "window/platform_values.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPalette>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 
+#include "window/chinese_face.h"
 #include "window/font_description.h"
 #include "window/gbk.h"
 
@@ -18,8 +20,8 @@ QColor face_colour(const QWidget* widget) {
   return palette.color(QPalette::Button);
 }
 
-QPalette enabled_palette() {
-  QPalette palette = QApplication::palette();
+QPalette enabled_palette(const QWidget* widget) {
+  QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
   palette.setCurrentColorGroup(QPalette::Active);
   return palette;
 }
@@ -34,17 +36,39 @@ QColor resolve_background_colour(ColourValue value, const QWidget* widget) {
   return text_colour(value);
 }
 
+QColor resolve_background_colour(ColourValue value, const QPalette& palette) {
+  if (value == unset_colour) return palette.color(QPalette::Button);
+  return text_colour(value);
+}
+
 QFont default_gui_font() {
-  return QApplication::font();
+  QFont font = QApplication::font();
+  // The tab captions and the group box caption are Chinese: their characters come in Simplified
+  // Chinese forms even where the desktop's font has none and the locale would pick another form.
+  const QString chinese = simplified_chinese_face(font.family());
+  QStringList families = font.families();
+  if (families.isEmpty()) families.append(font.family());
+  if (!chinese.isEmpty() && !families.contains(chinese)) {
+    families.append(chinese);
+    font.setFamilies(families);
+  }
+  return font;
 }
 
 QFont make_font(ByteSpan font_description) {
   const auto logfont = parse_font_description(font_description);
   if (!logfont) return default_gui_font();
 
-  QFont font(from_gbk(logfont->face()));
-  // The face is matched by name whatever the stored character set; a face that is not installed
-  // is replaced by the nearest match, and text it lacks glyphs for falls back per script.
+  const QString face = from_gbk(logfont->face());
+  QFont font(face);
+  // The face is matched by name whatever the stored character set. A face that is not installed
+  // is replaced, for the whole text, by the face that Simplified Chinese text gets under its name,
+  // so that Latin and Chinese come from one face and every line has that face's height; text
+  // that face lacks glyphs for falls back per script.
+  if (!QFontDatabase::hasFamily(face)) {
+    const QString chinese = simplified_chinese_face(face);
+    if (!chinese.isEmpty()) font.setFamilies({face, chinese});
+  }
   font.setStyleHint(QFont::AnyStyle, QFont::PreferQuality);
   if (logfont->height < 0) {
     font.setPixelSize(-logfont->height);

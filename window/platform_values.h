@@ -17,9 +17,12 @@ namespace wufu {
 QColor face_colour(const QWidget* widget = nullptr);
 // The stored colour, or the face colour for the unset colour.
 QColor resolve_background_colour(ColourValue value, const QWidget* widget = nullptr);
-// The application's palette in its active group: a disabled control paints like an enabled one,
-// never with the disabled group that a disabled widget's own palette switches to.
-QPalette enabled_palette();
+// The stored colour, or the face colour of this palette's current group for the unset colour.
+QColor resolve_background_colour(ColourValue value, const QPalette& palette);
+// The widget's palette (the application's without a widget) in its active group: a disabled control
+// paints like an enabled one, never with the disabled group that a disabled widget's own palette
+// switches to.
+QPalette enabled_palette(const QWidget* widget = nullptr);
 // A text colour, used as stored.
 QColor text_colour(ColourValue value);
 

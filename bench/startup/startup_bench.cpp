@@ -1,6 +1,6 @@
 // Start-up of the whole process to its first painted window, side by side with a bare Qt window
 // and with the bare libraries' decode time of the eight stored pictures. Needs an X server with a
-// window manager (the bench command runs it under xvfb-run with openbox).
+// window manager (the bench command runs it on a desktop of its own: Xvfb with openbox).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>

@@ -155,7 +155,12 @@ def main():
             case_no_display(exe)
         else:
             with Desktop() as desktop:
-                globals()["case_" + case](desktop, exe)
+                try:
+                    globals()["case_" + case](desktop, exe)
+                except Failure as failure:
+                    print("e2e %s: FAILED: %s\n--- the desktop then:\n%s"
+                          % (case, failure, desktop.report()), file=sys.stderr)
+                    sys.exit(1)
     except Failure as failure:
         print("e2e %s: FAILED: %s" % (case, failure), file=sys.stderr)
         sys.exit(1)

@@ -255,23 +255,54 @@ class Desktop:
         return path
 
     def _start_window_manager(self):
+        # openbox sets _NET_SUPPORTING_WM_CHECK early in its start, before it has bound its keys
+        # and can manage windows; the command given with --startup runs once all of that is
+        # done, just before its event loop. Both are awaited.
+        ready = os.path.join(self.dir, "openbox-ready")
         self.window_manager_log = self._log("openbox.log")
         self.window_manager = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env, stdin=subprocess.DEVNULL,
-            stdout=self.window_manager_log, stderr=subprocess.STDOUT)
+            ["openbox", "--sm-disable", "--startup", "touch " + ready], env=self.env,
+            stdin=subprocess.DEVNULL, stdout=self.window_manager_log, stderr=subprocess.STDOUT)
 
-        def ready():
+        def started():
             check(self.window_manager.poll() is None,
                   "openbox ended with status %s: %s"
                   % (self.window_manager.returncode, self._read_log(self.window_manager_log)))
+            if not os.path.exists(ready):
+                return False
             # The check window names the manager; only then is the property openbox's own.
             check_window = self.root_window_property("_NET_SUPPORTING_WM_CHECK")
-            if check_window is None:
-                return False
-            return "Openbox" in self.tool("xprop", "-id", check_window, "_NET_WM_NAME",
-                                          check=False)
-        wait_for("the window manager on " + self.display, ready,
+            return check_window is not None and "Openbox" in self.tool(
+                "xprop", "-id", check_window, "_NET_WM_NAME", check=False)
+        wait_for("the window manager on " + self.display, started,
                  detail=lambda: self._read_log(self.window_manager_log) or "no output")
+
+    def report(self):
+        """What the desktop looks like now, for a failure's message: the window manager, the
+        active window, every window with its title, and each program's standard error."""
+        lines = ["display %s" % getattr(self, "display", "(none)")]
+        if self.window_manager is not None:
+            state = ("running" if self.window_manager.poll() is None
+                     else "ended with status %s" % self.window_manager.returncode)
+            lines.append("openbox %s; its output: %s"
+                         % (state, self._read_log(self.window_manager_log) or "none"))
+        if self.server is not None and self.server.poll() is None:
+            lines.append("active window: %s" % self.active_window())
+            tree = self.tool("xwininfo", "-root", "-tree", check=False)
+            described = []
+            for l in tree.splitlines():
+                m = re.match(r"\s+(0x[0-9a-f]+) ", l)
+                if m and "has no name" not in l:
+                    state = re.search(r"Map State: (\w+)",
+                                      self.tool("xwininfo", "-id", m.group(1), check=False))
+                    described.append("%s  [%s]" % (l, state.group(1) if state else "gone"))
+            lines.append("windows:\n" + "\n".join(described))
+        for program in self.programs:
+            lines.append("%s (%s): %s" % (
+                os.path.basename(program.args[0]),
+                "running" if program.running() else "status %s" % program.proc.returncode,
+                program.stderr() or "no output"))
+        return "\n".join(lines)
 
     # Reading the desktop.
 
@@ -374,3 +405,26 @@ class Desktop:
 
     def click(self, x, y, button=1):
         self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
+
+
+def main(argv):
+    """xdesktop.py [--no-window-manager] [--screen WIDTHxHEIGHT] COMMAND [ARG...]: runs the
+    command on a desktop of its own and gives its exit status."""
+    import argparse
+    parser = argparse.ArgumentParser(description=main.__doc__)
+    parser.add_argument("--no-window-manager", action="store_true")
+    parser.add_argument("--screen", default="1920x1080")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args(argv)
+    if args.command[:1] == ["--"]:
+        args.command = args.command[1:]
+    if not args.command:
+        parser.error("a command is needed")
+    width, height = (int(v) for v in args.screen.split("x"))
+    with Desktop(width, height, window_manager=not args.no_window_manager) as desktop:
+        return subprocess.run(args.command, env=desktop.env).returncode
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv[1:]))

@@ -259,8 +259,10 @@ TEST(PictureBoxPainting, TheFaceColourFollowsAPaletteChange) {
   QPalette after = before;
   after.setColor(QPalette::Button, changed);
   QApplication::setPalette(after);
+  QCoreApplication::sendPostedEvents();  // the change reaches the widgets as an event
   const QImage image = shown.grab();
   QApplication::setPalette(before);
+  QCoreApplication::sendPostedEvents();
   // The fill and the composition colour of the picture's transparent pixel alike.
   EXPECT_TRUE(area_unlike(image, changed).isNull());
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace wufu::pictures {
@@ -185,6 +187,84 @@ TEST(PictureDrawing, TheKeptCopyDrawsWhatAFreshDrawDraws) {
     }
     EXPECT_EQ(kept, drawn(drawing.picture(), p.destination, p.composition, p.depth))
         << "paint " << i;
+  }
+}
+
+// A picture with detail in every pixel, which any enlargement of a smaller copy would lose.
+DecodedPicture detailed_picture(int width, int height) {
+  std::vector<QRgb> colours;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      colours.push_back(qRgb((x * 37 + y * 11) & 255, (x * 7 + y * 53) & 255, (x * y) & 255));
+  return rgb_picture(width, height, colours);
+}
+
+// A canvas of 40 x 30 logical pixels on a device of `ratio` device pixels per logical pixel.
+QImage device_canvas(qreal ratio) {
+  QImage image = canvas(int(std::lround(40 * ratio)), int(std::lround(30 * ratio)));
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+struct RatioCase {
+  qreal ratio;
+  QRect device_rect;  // where the logical destination (4, 6, 30, 20) lies in device pixels
+};
+
+class PictureDrawingAtRatio : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(PictureDrawingAtRatio, TheCopyIsScaledFromThePictureAtTheDevicesPixels) {
+  const RatioCase c = GetParam();
+  const DecodedPicture picture = detailed_picture(97, 61);  // stretched into 30 x 20
+  const PictureDestination destination{4, 6, 30, 20};
+  for (int depth : {32, 16}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    QImage image = device_canvas(c.ratio);
+    {
+      QPainter painter(&image);
+      draw_picture(painter, picture, destination, 0xFFFFFFFF, depth);
+    }
+    const QImage direct = scaled_picture(picture, c.device_rect.size(), 0xFFFFFFFF, depth);
+    QImage shown = image.copy(c.device_rect);
+    shown.setDevicePixelRatio(1);
+    EXPECT_EQ(shown, direct);
+    // Nothing lands outside the destination.
+    EXPECT_EQ(image.pixel(c.device_rect.left() - 1, c.device_rect.top()), background);
+    EXPECT_EQ(image.pixel(c.device_rect.right() + 1, c.device_rect.bottom()), background);
+    EXPECT_EQ(image.pixel(c.device_rect.left(), c.device_rect.bottom() + 1), background);
+
+    // Not the logical-size copy enlarged.
+    const QImage enlarged =
+        scaled_picture(picture, QSize(30, 20), 0xFFFFFFFF, depth)
+            .scaled(c.device_rect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (c.ratio != 1) {
+      EXPECT_NE(shown, enlarged);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureDrawingAtRatio,
+                         ::testing::Values(RatioCase{1, QRect(4, 6, 30, 20)},
+                                           RatioCase{2, QRect(8, 12, 60, 40)},
+                                           RatioCase{1.5, QRect(6, 9, 45, 30)},
+                                           RatioCase{1.25, QRect(5, 8, 38, 25)}));
+
+TEST(PictureDrawing, TheKeptCopyIsRemadeWhenTheScaleChanges) {
+  PictureDrawing drawing(detailed_picture(97, 61));
+  const PictureDestination destination{4, 6, 30, 20};
+  for (qreal ratio : {1.0, 2.0, 2.0, 1.5, 1.0}) {
+    SCOPED_TRACE("ratio " + std::to_string(ratio));
+    QImage kept = device_canvas(ratio);
+    QImage fresh = device_canvas(ratio);
+    {
+      QPainter painter(&kept);
+      drawing.draw(painter, destination, 0xFFFFFFFF, 32);
+    }
+    {
+      QPainter painter(&fresh);
+      draw_picture(painter, drawing.picture(), destination, 0xFFFFFFFF, 32);
+    }
+    EXPECT_EQ(kept, fresh);
   }
 }
 

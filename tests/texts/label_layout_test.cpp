@@ -107,7 +107,7 @@ TEST(LabelWordWrap, BreaksBetweenChineseCharactersAtTheRightEdge) {
 TEST(LabelWordWrap, BreaksBetweenWordsWhereTheNextWouldPassTheEdge) {
   LabelProperties p = plain_label("word word word");
   p.word_wrap = 1;
-  const QFontMetrics metrics(label_font(p.font, from_gbk(p.text)));
+  const QFontMetrics metrics(label_font(p.font));
   const int one = metrics.horizontalAdvance(QStringLiteral("word"));
   const int two = metrics.horizontalAdvance(QStringLiteral("word word"));
   const QImage image = render_label(p, (one + two) / 2, 200);
@@ -126,7 +126,7 @@ TEST(LabelWordWrap, LeadingSpacesIndentTheLine) {
   const int flush =
       ink_of(image, white, QRect(0, bands[1].first, 200, 1 + bands[1].last - bands[1].first))
           .box.left();
-  const QFontMetrics metrics(label_font(p.font, from_gbk(p.text)));
+  const QFontMetrics metrics(label_font(p.font));
   const int spaces = metrics.horizontalAdvance(QStringLiteral("   "));
   EXPECT_NEAR(indented - flush, spaces, 1);
 }

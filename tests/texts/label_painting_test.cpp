@@ -16,6 +16,7 @@
 #include "tests/texts/label_fixture.h"
 #include "texts/label.h"
 #include "texts/label_font.h"
+#include "texts/label_text.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
 
@@ -23,7 +24,6 @@ namespace wufu::testing {
 namespace {
 
 const QColor white(255, 255, 255);
-constexpr int single_line_top = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
 QString text_of(const LabelProperties& p) {
   return from_gbk(label_text_bytes(p));
@@ -135,12 +135,18 @@ TEST(LabelPainting, AMnemonicIsNotDrawnAndUnderlinesTheNextCharacter) {
 }
 
 TEST(LabelPainting, TwoAmpersandsDrawOne) {
-  LabelProperties p = plain_label("x&&y");
-  const QFont font = label_font(p.font, text_of(p));
+  const LabelProperties p = plain_label("x&&y");
+  const QFont font = label_font(p.font);
+  // "x&y" without a mark, on the line where the label puts its one line.
+  const LabelTextLayout place = lay_out_label_text(QStringLiteral("xy"), font, QSize(80, 30), p);
+  ASSERT_TRUE(place.layout);
+  QTextLayout shown(QStringLiteral("x&y"), font);
+  shown.beginLayout();
+  shown.createLine().setPosition(place.layout->lineAt(0).position());
+  shown.endLayout();
   EXPECT_EQ(render_label(p, 80, 30), reference_image(80, 30, white, [&](QPainter& painter) {
-              painter.setFont(font);
               painter.setPen(Qt::black);
-              painter.drawText(QRect(0, 0, 80, 30), single_line_top, QStringLiteral("x&y"));
+              shown.draw(&painter, QPointF(0, 0));
             }));
 }
 
@@ -153,7 +159,7 @@ TEST_P(LabelMissingFace, KeepsTheStoredPixelHeightAndDrawsRealGlyphs) {
   LabelProperties p = plain_label("国AR");
   p.font = font_description(missing_face, height);
   const QString text = text_of(p);
-  const QFont font = label_font(p.font, text);
+  const QFont font = label_font(p.font);
   EXPECT_EQ(QFontInfo(font).pixelSize(), pixels);
 
   QTextLayout layout(text, font);
@@ -249,16 +255,17 @@ TEST_P(LabelEffect, DrawsItsCopiesThenTheText) {
   p.background = 0x00808080;
   p.text_colour = 0x000000FF;
   p.effect = c.effect;
-  const QFont font = label_font(p.font, text_of(p));
+  // The plain text as the label lays it out, drawn once per copy.
+  const LabelTextLayout plain =
+      lay_out_label_text(text_of(p), label_font(p.font), QSize(width, height), p);
+  ASSERT_TRUE(plain.layout);
   const QImage expected = reference_image(width, height, grey, [&](QPainter& painter) {
-    painter.setFont(font);
-    const QRect r(0, 0, width, height);
     if (c.first_colour.isValid()) {
       painter.setPen(c.first_colour);
-      painter.drawText(r.translated(c.first_offset), single_line_top, text_of(p));
+      plain.layout->draw(&painter, QPointF(c.first_offset));
     }
     painter.setPen(red);
-    painter.drawText(r.translated(c.text_offset), single_line_top, text_of(p));
+    plain.layout->draw(&painter, QPointF(c.text_offset));
   });
   EXPECT_EQ(render_label(p, width, height), expected);
 }

@@ -376,7 +376,7 @@ TEST_P(StoredLabelShown, ShowsItsTextInPlace) {
 
   // Every character comes out as a real glyph at the stored pixel height.
   const QString text = from_gbk(label_text_bytes(a.properties));
-  const QFont font = label_font(a.properties.font, text);
+  const QFont font = label_font(a.properties.font);
   QTextLayout layout(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), font);
   layout.beginLayout();
   layout.createLine();
@@ -420,7 +420,7 @@ TEST(StoredLabelShown, TheIntroductionIndentsEachParagraphByThreeSpaces) {
   const AloneLabel a = load_alone(label_table()[9]);
   ASSERT_FALSE(a.image.isNull());
   const QString text = from_gbk(label_text_bytes(a.properties));
-  const QFontMetrics metrics(label_font(a.properties.font, text));
+  const QFontMetrics metrics(label_font(a.properties.font));
   const int indent = metrics.horizontalAdvance(QStringLiteral("   "));
   int indented = 0, flush = 0;
   for (const Band& b : ink_bands(a.image, a.background)) {
@@ -449,7 +449,7 @@ TEST(StoredWindow, PlacesEachLabelInItsContainer) {
         QString::fromStdString(gbk_to_utf8(label_text_bytes(label->properties())).value_or(""))
             .toStdString());
     EXPECT_EQ(to_gbk(label->text()).value_or("").size(), s.text_bytes);
-    const QFont font = label_font(label->properties().font, label->text());
+    const QFont font = label_font(label->properties().font);
     EXPECT_EQ(QFontInfo(font).pixelSize(), -s.font_height);
   }
 }
