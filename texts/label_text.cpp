@@ -88,9 +88,13 @@ double em_height(const QFont& font) {
 
 int label_line_pitch(const QFont& font) {
   const QFontMetricsF metrics(font);
-  const int natural = static_cast<int>(std::ceil(metrics.height() + metrics.leading()));
-  const int tallest = static_cast<int>(std::lround(em_height(font) * tallest_line_per_em));
-  return std::max(1, tallest > 0 ? std::min(natural, tallest) : natural);
+  // Whole pixels, kept within an int whatever height a damaged font description asks for.
+  auto pixels = [](double value) {
+    return static_cast<int>(std::clamp(std::ceil(value), 1.0, double(1 << 24)));
+  };
+  const int natural = pixels(metrics.height() + metrics.leading());
+  const double tallest = std::round(em_height(font) * tallest_line_per_em);
+  return tallest >= 1 ? std::min(natural, pixels(tallest)) : natural;
 }
 
 LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize inner,
@@ -108,6 +112,8 @@ LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize
   option.setTextDirection(direction);
   layout->setTextOption(option);
   layout->setFormats(prepared.underlines);
+  // Keeps the shaped glyphs after the layout, so that drawing does not shape the text again.
+  layout->setCacheEnabled(true);
 
   // A line's glyphs keep the face's own proportion of ascent to descent within the pitch.
   const QFontMetricsF metrics(font);
@@ -126,7 +132,7 @@ LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize
     line.setLineWidth(line_width);
     ++count;
     // Lines wholly below the inner area are never seen; stop making them.
-    if (!single_line && count * pitch >= inner.height()) {
+    if (!single_line && double(count) * pitch >= inner.height()) {
       out.whole_text = line.textStart() + line.textLength() >= prepared.text.size();
       break;
     }
@@ -156,7 +162,7 @@ LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize
     double x = 0;
     if (horizontal == Horizontal::centre) x = (inner.width() - advance) / 2;
     if (horizontal == Horizontal::right) x = inner.width() - advance;
-    const double line_baseline = std::round(top + i * pitch + baseline);
+    const double line_baseline = std::round(top + double(i) * pitch + baseline);
     line.setPosition(QPointF(x, line_baseline - line.ascent()));
     left_most = std::min(left_most, x);
     right_most = std::max(right_most, x + line.naturalTextWidth());

@@ -1,5 +1,6 @@
 // The window's costs, headless: reading the description, loading the start window, switching to
-// each page with its paint, repainting a shown page, and a soak of many switches.
+// each page with its paint, repainting a shown page or one control, laying a label's text out,
+// and a soak of many switches.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QImage>
@@ -15,6 +16,9 @@
 #include "app/kinds.h"
 #include "app/program_header.h"
 #include "bench/support/process_clock.h"
+#include "texts/label.h"
+#include "texts/label_font.h"
+#include "texts/label_text.h"
 #include "window/builder.h"
 #include "window/description.h"
 
@@ -147,6 +151,30 @@ BENCHMARK(RepaintControl)
     ->Arg(0x16010010)
     ->Arg(0x16010015)
     ->Arg(0x16010004)
+    ->Unit(benchmark::kMicrosecond);
+
+// Making one label's font and laying its text out, as each of its paints does first.
+void LayOutLabel(benchmark::State& state) {
+  StartWindow& w = start_window();
+  const auto id = static_cast<ControlId>(state.range(0));
+  const Label* label = nullptr;
+  if (auto* window = dynamic_cast<WindowControl*>(w.window); window && window->controls()) {
+    label = dynamic_cast<const Label*>(window->controls()->control(id));
+  }
+  if (label == nullptr) return state.SkipWithError("no such label");
+  const QSize inner = label->inner_area().size();
+  for (auto _ : state) {
+    const QFont font = label_font(label->properties().font);
+    benchmark::DoNotOptimize(lay_out_label_text(label->text(), font, inner, label->properties()));
+  }
+}
+// 标签10, 标签9, 标签8, 标签7, 标签1
+BENCHMARK(LayOutLabel)
+    ->Arg(0x16010014)
+    ->Arg(0x16010013)
+    ->Arg(0x16010011)
+    ->Arg(0x1601000F)
+    ->Arg(0x16010005)
     ->Unit(benchmark::kMicrosecond);
 
 // Ten thousand page switches with their paints; reports how resident memory grew.

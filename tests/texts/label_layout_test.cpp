@@ -4,10 +4,13 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "tests/texts/label_fixture.h"
 #include "texts/label_font.h"
+#include "texts/label_text.h"
 #include "window/gbk.h"
 
 namespace wufu::testing {
@@ -170,6 +173,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelHorizontalPlace,
                                            HorizontalCase{2, HorizontalCase::right},
                                            HorizontalCase{3, HorizontalCase::left},
                                            HorizontalCase{-1, HorizontalCase::left}));
+
+}  // namespace
+}  // namespace wufu::testing
+
+namespace wufu::testing {
+namespace {
+
+// The line pitch: the face's own line height, capped at 21/16 of the em, whatever the height a
+// font description asks for.
+TEST(LabelLinePitch, IsAtMostTwentyOneSixteenthsOfTheEm) {
+  for (int height : {-14, -16, -20, -1, -100000}) {
+    SCOPED_TRACE("height " + std::to_string(height));
+    LabelProperties p = plain_label("国\r\n\r\n国国国国国国");
+    p.font = font_description(missing_face, height);
+    p.word_wrap = 1;
+    const QFont font = label_font(p.font);
+    const int pitch = label_line_pitch(font);
+    EXPECT_GE(pitch, 1);
+    EXPECT_LE(pitch, std::max<long>(1, std::lround(-height * 21.0 / 16.0)));
+    const LabelTextLayout laid_out = lay_out_label_text(from_gbk(p.text), font, QSize(100, 100), p);
+    ASSERT_TRUE(laid_out.layout);
+    EXPECT_EQ(laid_out.line_pitch, pitch);
+    EXPECT_GE(laid_out.line_count, 1);
+    // A text too tall for the label is laid out only as far as the label shows it; all of a
+    // text whose lines end inside the label is laid out.
+    if (laid_out.line_boxes.bottom() <= 100) {
+      EXPECT_TRUE(laid_out.whole_text);
+    }
+    if (height == -100000) {
+      EXPECT_FALSE(laid_out.whole_text);
+    }
+    render_label(p, 100, 100);  // paints without fault
+  }
+}
 
 }  // namespace
 }  // namespace wufu::testing
