@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "pictures/picture_box_placement.h"
-#include "texts/label_frame.h"
+#include "window/control_frame.h"
 #include "window/platform_values.h"
 
 namespace wufu {
@@ -27,7 +27,7 @@ PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& con
 
   // The display mode takes effect at each paint, from the client size of that moment.
 
-  const int frame = label_frame_width(static_cast<int>(properties_.border_style));
+  const int frame = control_frame_width(static_cast<int>(properties_.border_style));
   setContentsMargins(frame, frame, frame, frame);
 }
 
@@ -36,7 +36,7 @@ const pictures::DecodedPicture* PictureBox::picture() const {
 }
 
 QRect PictureBox::client_area() const {
-  return label_inner_area(rect(), static_cast<int>(properties_.border_style));
+  return control_inner_area(rect(), static_cast<int>(properties_.border_style));
 }
 
 QColor PictureBox::background_colour() const {
@@ -60,8 +60,8 @@ int PictureBox::screen_depth() const {
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   QPainter painter(this);
-  draw_label_frame(painter, rect(), static_cast<int>(properties_.border_style),
-                   enabled_palette(this));
+  draw_control_frame(painter, rect(), static_cast<int>(properties_.border_style),
+                     enabled_palette(this));
 
   const QRect client = client_area();
   const QRegion dirty = event->region() & client;

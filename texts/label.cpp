@@ -6,8 +6,8 @@
 #include <QPalette>
 
 #include "texts/label_font.h"
-#include "texts/label_frame.h"
 #include "texts/label_text.h"
+#include "window/control_frame.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
 
@@ -24,14 +24,14 @@ Label::Label(LabelProperties properties, const CreateContext& context)
 }
 
 QRect Label::inner_area() const {
-  return label_inner_area(rect(), properties_.border_style);
+  return control_inner_area(rect(), properties_.border_style);
 }
 
 void Label::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   const QPalette palette = enabled_palette(this);
   QPainter painter(this);
-  draw_label_frame(painter, rect(), properties_.border_style, palette);
+  draw_control_frame(painter, rect(), properties_.border_style, palette);
 
   const QRect inner = inner_area();
   const QRect area = event->rect() & inner;
