@@ -16,6 +16,7 @@
 
 #include "app/fatal_report.h"
 #include "app/kinds.h"
+#include "window/program_icon.h"
 
 namespace wufu {
 
@@ -76,9 +77,11 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     // 1. Initialise. The component services and the hidden owner window have no counterpart
     // here; the rest keeps its order.
     enter_executable_directory();
+    // The desktop entry that names the program, its icon and its windows (X11 and Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(WUFU_APPLICATION_ID));
     platform.emplace(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/DEFAULT_ICON")));
+    QApplication::setWindowIcon(program_icon());
     // Then the description is read; 2. the global-variable initialiser runs; 3. the clean-up
     // routine is registered; 4. the start window is loaded.
     start = open_start_window(header.description_bytes(), program_kinds(), [&] {

@@ -1,21 +1,48 @@
 #!/usr/bin/env bash
-# Sets a Debian 12 machine up for wufu (as root), builds it, and then either starts the program
-# or runs the whole test suite. Safe to run again: it installs only what is missing and builds
-# only what changed.
+# Sets a Debian 12 machine up for wufu, builds it, and then starts the program, runs the whole
+# test suite or builds the Debian package. Run it as your desktop user: missing packages are
+# installed through sudo, and everything else (the build, the window) runs as you. Safe to run
+# again: it installs only what is missing and builds only what changed.
 #
-#   bash tools/bootstrap.sh run     build, then start wufu
-#   bash tools/bootstrap.sh test    build, then run every stage of the tests: the suite, the
-#                                   fuzzing and the sanitizer build's suite; each stage runs even
-#                                   when another failed, and a line per stage sums them up
+#   bash tools/bootstrap.sh run       build, then start wufu
+#   bash tools/bootstrap.sh test      build, then run every stage of the tests: the suite, the
+#                                     Debian package with lintian, the fuzzing and the sanitizer
+#                                     build's suite; each stage runs even when another failed,
+#                                     and a line per stage sums them up
+#   bash tools/bootstrap.sh package   build the Debian package into dist/
 set -euo pipefail
 
 mode=${1:-run}
-if [[ $mode != run && $mode != test ]]; then
-  echo "usage: bash tools/bootstrap.sh run|test" >&2
+if [[ $mode != run && $mode != test && $mode != package ]]; then
+  echo "usage: bash tools/bootstrap.sh run|test|package" >&2
   exit 2
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${WUFU_BUILD_DIR:-$here/build}
+
+# Started through sudo or pkexec: install as root, then go on as the user who asked, so that the
+# build belongs to them and no window is shown as root.
+invoking_user=${SUDO_USER:-}
+if [[ -z $invoking_user && -n ${PKEXEC_UID:-} ]]; then
+  invoking_user=$(id -nu "$PKEXEC_UID")
+fi
+[[ $invoking_user == root ]] && invoking_user=
+
+# install_packages WHAT HINT APT-ARGUMENTS...: runs apt-get as root directly, else through sudo;
+# without sudo it says in one line what to run as root, and stops.
+install_packages() {
+  local what=$1 hint=$2
+  shift 2
+  if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+    echo "wufu: $what must be installed as root and sudo is not installed; run as root: $hint; then run this again" >&2
+    exit 1
+  fi
+  local as_root=()
+  ((EUID == 0)) || as_root=(sudo)
+  echo "Installing: $what"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -26,6 +53,13 @@ packages=(
 )
 if [[ $mode == test ]]; then
   packages+=(clang libclang-rt-14-dev clang-format git)
+  # The install checks; the package build and its check.
+  packages+=(desktop-file-utils appstream man-db weston qt6-wayland)
+  packages+=(dpkg-dev debhelper lintian)
+fi
+if [[ $mode == package ]]; then
+  # The package's own build dependencies come from debian/control below.
+  packages=(dpkg-dev debhelper)
 fi
 
 missing=()
@@ -33,9 +67,30 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install_packages "${missing[*]}" "apt-get install ${missing[*]}" \
+    install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [[ $mode == package || $mode == test ]] && ! dpkg-checkbuilddeps "$here/debian/control" 2>/dev/null; then
+  # Whatever else debian/control asks for to build the package.
+  install_packages "the build dependencies in debian/control" "apt-get build-dep $here" \
+    build-dep -y -qq --no-install-recommends "$here"
+fi
+
+if ((EUID == 0)) && [[ -n $invoking_user ]]; then
+  user_home=$(getent passwd "$invoking_user" | cut -d: -f6)
+  runtime=/run/user/$(id -u "$invoking_user")
+  [[ -d $runtime ]] || runtime=
+  exec runuser -u "$invoking_user" -- env -u SUDO_USER -u SUDO_UID -u SUDO_GID -u SUDO_COMMAND \
+    -u PKEXEC_UID HOME="$user_home" USER="$invoking_user" LOGNAME="$invoking_user" \
+    ${runtime:+XDG_RUNTIME_DIR="$runtime"} bash "$here/tools/bootstrap.sh" "$@"
+fi
+if [[ -e $build && ! -w $build ]]; then
+  echo "wufu: $build belongs to $(stat -c %U "$build") (an earlier set-up as root?); remove it (sudo rm -rf $build) and run this again" >&2
+  exit 1
+fi
+
+if [[ $mode == package ]]; then
+  exec bash "$here/tools/package.sh"
 fi
 
 jobs=$(nproc)
@@ -79,6 +134,10 @@ stage_suite() {
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
+# The Debian package, built the Debian way and checked by lintian.
+stage_package() {
+  bash "$here/tools/package.sh" --lintian
+}
 # A short run of each fuzz target, with AddressSanitizer and UndefinedBehaviorSanitizer (clang).
 stage_fuzz() {
   configure_sanitize
@@ -117,12 +176,17 @@ run_stage() {
 
 case $mode in
   run)
+    if ((EUID == 0)); then
+      echo "wufu: not starting a window as root; run this as your desktop user: bash tools/bootstrap.sh run" >&2
+      exit 1
+    fi
     configure "$build"
     cmake --build "$build" -j "$jobs"
     exec "$build/wufu"
     ;;
   test)
     run_stage "suite ($(basename "$build")/)" stage_suite
+    run_stage "package and lintian" stage_package
     run_stage "fuzzing" stage_fuzz
     run_stage "sanitizer suite ($(basename "$sanitize")/)" stage_sanitizer_suite
     echo "=== results"

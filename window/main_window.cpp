@@ -19,6 +19,7 @@
 #include "window/description.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
+#include "window/program_icon.h"
 #include "window/readable_palette.h"
 
 namespace wufu {
@@ -43,6 +44,9 @@ bool sizable(const WindowProperties& p) {
 }
 
 QIcon icon_from(const Bytes& ico) {
+  // The program's own icon is offered at every size it is drawn at, so that task switchers and
+  // docks need not scale the 128 px image.
+  if (is_program_icon(ico)) return program_icon();
   if (!ico.empty()) {
     QPixmap pixmap;
     if (pixmap.loadFromData(ico.data(), static_cast<uint>(ico.size()), "ICO")) {
@@ -50,7 +54,7 @@ QIcon icon_from(const Bytes& ico) {
     }
   }
   // A window without icon data shows the program's own icon.
-  return QIcon(QStringLiteral(":/DEFAULT_ICON"));
+  return program_icon();
 }
 
 }  // namespace

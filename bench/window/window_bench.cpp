@@ -1,10 +1,13 @@
-// The window's costs, headless: reading the description, loading the start window, switching to
-// each page with its paint, repainting a shown page or one control, laying a label's text out,
-// and a soak of many switches.
+// The window's costs, headless: reading the description, loading the start window, making its
+// icon, switching to each page with its paint, repainting a shown page or one control, laying a
+// label's text out, and a soak of many switches.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QTabBar>
 #include <QWidget>
 
@@ -21,6 +24,7 @@
 #include "texts/label_text.h"
 #include "window/builder.h"
 #include "window/description.h"
+#include "window/program_icon.h"
 
 namespace {
 
@@ -98,6 +102,41 @@ void LoadStartWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadStartWindow)->Unit(benchmark::kMillisecond);
+
+// The window's icon as the platform takes it when the window is made: every offered size as an
+// image. The program's icon at its seven sizes, against the one stored 128 px image alone.
+QByteArray own_icon() {
+  QFile file(QStringLiteral(":/DEFAULT_ICON"));
+  if (!file.open(QIODevice::ReadOnly)) std::abort();
+  return file.readAll();
+}
+
+void WindowIconEverySize(benchmark::State& state) {
+  const QByteArray ico = own_icon();
+  const ByteSpan bytes(reinterpret_cast<const std::uint8_t*>(ico.data()),
+                       static_cast<std::size_t>(ico.size()));
+  for (auto _ : state) {
+    if (!is_program_icon(bytes)) std::abort();
+    const QIcon icon = program_icon();
+    for (const QSize& size : icon.availableSizes()) {
+      QImage image = icon.pixmap(size).toImage();
+      benchmark::DoNotOptimize(image);
+    }
+  }
+}
+BENCHMARK(WindowIconEverySize)->Unit(benchmark::kMicrosecond);
+
+void WindowIconStoredImageAlone(benchmark::State& state) {
+  const QByteArray ico = own_icon();
+  for (auto _ : state) {
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(ico, "ICO")) std::abort();
+    const QIcon icon(pixmap);
+    QImage image = icon.pixmap(QSize(128, 128)).toImage();
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(WindowIconStoredImageAlone)->Unit(benchmark::kMicrosecond);
 
 const char* const captions[] = {"五福简介", "AR福",   "移动福",   "可口可乐福", "星巴克福",
                                 "安慕希福", "其他福", "后续玩法", "说明"};

@@ -75,8 +75,10 @@ def case_window(desktop, exe):
     check("MAXIMIZE" not in actions and "RESIZE" not in actions,
           "no maximize and no resize: " + actions)
     check("MINIMIZE" in actions and "CLOSE" in actions, "minimize and close: " + actions)
-    icon = desktop.tool("xprop", "-id", win, "-notype", "_NET_WM_ICON")
-    check(re.search(r"Icon \(128 x 128\)|128, 128", icon) is not None, "a 128 x 128 icon")
+    # The stored icon is the program's own, offered at every size it is drawn at.
+    icon = desktop.tool("xprop", "-len", "100000000", "-id", win, "-notype", "_NET_WM_ICON")
+    sizes = sorted(int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", icon) if w == h)
+    check(sizes == [16, 24, 32, 48, 64, 128, 256], "the icon at 16 to 256 px: %s" % sizes)
     desktop.key(win, "Escape")
     expect_normal_end(program, exe, "Esc", key_arrived(program, "Esc"))
 

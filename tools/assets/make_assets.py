@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the program's icon and its eight pictures into assets/.
+"""Draws the program's icon, its icon-theme images and its eight pictures into assets/.
 
 Run it from anywhere with Debian's interpreter:
 
@@ -269,23 +269,53 @@ def check_picture(path, kind, size, progressive):
 
 
 # ----------------------------------------------------------------------------------------------
-# The icon: a gold 福 on a red rounded square, 128 x 128, stored as one 32-bit BMP image.
+# The icon: a gold 福 on a red rounded square. The window's icon is the 128 x 128 image, stored as
+# one 32-bit BMP image in an ICO; the icon theme gets the same design drawn at each of its sizes,
+# with the detail each size can carry: the thin inner line only from 64 px, the framing line only
+# from 24 px, and below 48 px a bold sans-serif 福 that stays legible in a few pixels.
 
 ICON_SIZE = 128
+THEME_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
-def draw_icon():
+def icon_design(n):
+    """The icon's measures at n x n pixels: the 128 px design, adjusted for small sizes."""
+    k = n / 128
+    d = {
+        "margin": 2 * k, "radius": 26 * k,
+        "frame": (9 * k, 19 * k, 3 * k), "inner": (14 * k, 15 * k, 1 * k),
+        "glyph": ("serif-bold", 86 * k, 2 * k, 1 * k),
+    }
+    if n < 64:
+        d["inner"] = None
+    if n < 48:
+        # Pixel-aligned edges and a heavier glyph where every pixel counts.
+        d["margin"] = {16: 0.5, 24: 0.5, 32: 1}[n]
+        d["radius"] = {16: 3.5, 24: 5, 32: 6.5}[n]
+        d["frame"] = {16: None, 24: (2.5, 3.5, 1), 32: (3, 4.5, 1.25)}[n]
+        d["glyph"] = ("sans-bold", {16: 11.5, 24: 15, 32: 20}[n], 0, 0.5)
+    return d
+
+
+def draw_icon(n=ICON_SIZE):
     s = 4
-    n = ICON_SIZE
+    d = icon_design(n)
     big = (n * s, n * s)
-    body = lambda p: p.rrect((2, 2, n - 2, n - 2), 26, fill=255)
+    m = d["margin"]
+    body = lambda p: p.rrect((m, m, n - m, n - m), d["radius"], fill=255)
     alpha = shape_mask(big, s, body)
     img = radial(big, (232, 52, 40), (150, 12, 20), radius=n * s * 0.75)
     pen = Pen(img, s)
-    pen.rrect((9, 9, n - 9, n - 9), 19, outline=GOLD, width=3)
-    pen.rrect((14, 14, n - 14, n - 14), 15, outline=(250, 214, 110), width=1)
-    gradient_text(img, s, n / 2, n / 2 + 1, "福", "serif-bold", 86, LIGHT_GOLD, DARK_GOLD,
-                  stroke=2, stroke_fill=(110, 10, 10))
+    if d["frame"]:
+        inset, radius, width = d["frame"]
+        pen.rrect((inset, inset, n - inset, n - inset), radius, outline=GOLD, width=width)
+    if d["inner"]:
+        inset, radius, width = d["inner"]
+        pen.rrect((inset, inset, n - inset, n - inset), radius, outline=(250, 214, 110),
+                  width=width)
+    key, size, stroke, dy = d["glyph"]
+    gradient_text(img, s, n / 2, n / 2 + dy, "福", key, size, LIGHT_GOLD, DARK_GOLD,
+                  stroke=stroke, stroke_fill=(110, 10, 10))
     rgba = img.convert("RGBA")
     rgba.putalpha(alpha)
     return reduce(rgba, (n, n))
@@ -338,6 +368,26 @@ def write_icon():
     print(f"{os.path.relpath(path, ROOT)}: ICO, one 128 x 128 BMP image, 32 bpp, "
           f"{len(data)} bytes")
     return rgba
+
+
+
+def write_theme_icons(icon):
+    """The icon theme's PNG images, assets/icons/N.png, each drawn at its size; the 128 px one is
+    the ICO's own image."""
+    folder = os.path.join(ASSETS, "icons")
+    os.makedirs(folder, exist_ok=True)
+    for n in THEME_ICON_SIZES:
+        rgba = icon if n == ICON_SIZE else draw_icon(n)
+        # Colour cleared where fully clear, as in the ICO.
+        rgba = Image.composite(rgba, Image.new("RGBA", rgba.size, (0, 0, 0, 0)),
+                               rgba.getchannel("A").point(lambda a: 255 if a else 0))
+        path = os.path.join(folder, f"{n}.png")
+        rgba.save(path, "PNG", compress_level=9)
+        with Image.open(path) as back:
+            assert (back.format, back.mode, back.size) == ("PNG", "RGBA", (n, n)), path
+            assert ImageChops.difference(back, rgba).getbbox() is None, path
+        print(f"{os.path.relpath(path, ROOT)}: PNG 8-bit RGBA {n} x {n}, "
+              f"{os.path.getsize(path)} bytes")
 
 
 # ----------------------------------------------------------------------------------------------
@@ -961,7 +1011,7 @@ def payment():
 
 def main():
     os.makedirs(PICTURES, exist_ok=True)
-    write_icon()
+    write_theme_icons(write_icon())
     fu_papercut()
     fu_brush()
     china_mobile()

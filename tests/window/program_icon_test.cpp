@@ -1,0 +1,117 @@
+// The program's own icon at every size, and the window's icon made from the stored one.
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "tests/support/window_fixture.h"
+#include "window/program_icon.h"
+#include "window/window_properties.h"
+
+namespace wufu {
+namespace {
+
+QList<QSize> all_sizes() {
+  QList<QSize> sizes;
+  for (const int n : program_icon_sizes) sizes.append(QSize(n, n));
+  return sizes;
+}
+
+Bytes own_icon_bytes() {
+  QFile file(QStringLiteral(":/DEFAULT_ICON"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  return Bytes(data.begin(), data.end());
+}
+
+QImage argb(const QIcon& icon, int n) {
+  return icon.pixmap(QSize(n, n)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Mean absolute difference per channel of two images of one size.
+double mean_difference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+    }
+  }
+  return sum / (4.0 * a.width() * a.height());
+}
+
+TEST(ProgramIcon, OffersEverySizeAtItsOwnPixels) {
+  const QIcon icon = program_icon();
+  EXPECT_EQ(icon.availableSizes(), all_sizes());
+  for (const int n : program_icon_sizes) {
+    SCOPED_TRACE(n);
+    const QImage image = argb(icon, n);
+    EXPECT_EQ(image.size(), QSize(n, n));
+    EXPECT_TRUE(image.hasAlphaChannel());
+  }
+}
+
+TEST(ProgramIcon, The128PixelImageIsTheIconResourceItself) {
+  QImage own;
+  ASSERT_TRUE(own.load(QStringLiteral(":/DEFAULT_ICON"), "ICO"));
+  EXPECT_EQ(argb(program_icon(), 128), own.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(ProgramIcon, SmallSizesAreDrawnNotReducedFrom128Pixels) {
+  const QIcon icon = program_icon();
+  const QImage big = argb(icon, 128);
+  for (const int n : {16, 24, 32}) {
+    SCOPED_TRACE(n);
+    const QImage reduced = big.scaled(n, n, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_GT(mean_difference(argb(icon, n), reduced), 10.0);
+  }
+}
+
+TEST(ProgramIcon, RecognisesOnlyItsOwnBytes) {
+  const Bytes own = own_icon_bytes();
+  ASSERT_FALSE(own.empty());
+  EXPECT_TRUE(is_program_icon(own));
+  Bytes changed = own;
+  changed[changed.size() / 2] ^= 1;
+  EXPECT_FALSE(is_program_icon(changed));
+  EXPECT_FALSE(is_program_icon(ByteSpan(own).first(own.size() - 1)));
+  Bytes longer = own;
+  longer.push_back(0);
+  EXPECT_FALSE(is_program_icon(longer));
+  EXPECT_FALSE(is_program_icon({}));
+}
+
+QIcon window_icon_with(const Bytes& ico) {
+  WindowProperties p;
+  p.icon = ico;
+  testing::LoadedWindow loaded(
+      testing::one_window({testing::window_record(layout::write_block(window_layout(), p))}));
+  EXPECT_TRUE(loaded.ok()) << loaded.error();
+  return loaded.ok() ? loaded.window_widget()->windowIcon() : QIcon();
+}
+
+TEST(WindowIcon, TheStoredWindowOffersEverySizeOfTheProgramIcon) {
+  testing::LoadedWindow loaded(testing::stored_block());
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_EQ(loaded.window_widget()->windowIcon().availableSizes(), all_sizes());
+}
+
+TEST(WindowIcon, AnotherStoredIconIsShownAloneAndNoIconIsTheProgramIcon) {
+  // One pixel changed: no longer the program's icon, so none of its other sizes join it.
+  Bytes other = own_icon_bytes();
+  ASSERT_FALSE(other.empty());
+  other[other.size() / 2] ^= 0x10;
+  EXPECT_EQ(window_icon_with(other).availableSizes(), QList<QSize>{QSize(128, 128)});
+  EXPECT_EQ(window_icon_with({}).availableSizes(), all_sizes());
+  // Icon bytes that decode to nothing fall back to the program's icon.
+  EXPECT_EQ(window_icon_with(Bytes(64, 0x5A)).availableSizes(), all_sizes());
+}
+
+}  // namespace
+}  // namespace wufu
