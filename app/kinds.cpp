@@ -15,12 +15,14 @@ namespace wufu {
 
 KindRegistry program_kinds() {
   static const Kind kinds[] = {
-      // code, name, property block codec, create control, create window, paged container
-      {window_kind_code, "窗口", window_codec, nullptr, &create_main_window, false},
-      {picture_box_kind_code, "图片框", picture_box_codec, &create_picture_box, nullptr, false},
-      {group_box_kind_code, "分组框", group_box_codec, &create_group_box, nullptr, false},
-      {label_kind_code, "标签", label_codec, &create_label, nullptr, false},
-      {tab_control_kind_code, "选择夹", tab_control_codec, &create_tab_control, nullptr, true},
+      make_kind<WindowProperties, &window_layout, &create_main_window>(window_kind_code, "窗口"),
+      make_kind<PictureBoxProperties, &picture_box_layout, &create_picture_box>(
+          picture_box_kind_code, "图片框"),
+      make_kind<GroupBoxProperties, &group_box_layout, &create_group_box>(group_box_kind_code,
+                                                                          "分组框"),
+      make_kind<LabelProperties, &label_layout, &create_label>(label_kind_code, "标签"),
+      make_kind<TabControlProperties, &tab_control_layout, &create_tab_control>(
+          tab_control_kind_code, "选择夹", &controls_past_first_page),
   };
   return kinds;
 }

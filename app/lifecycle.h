@@ -2,7 +2,6 @@
 // the quit request.
 #pragma once
 
-#include <thread>
 #include <vector>
 
 namespace wufu {
@@ -32,9 +31,6 @@ class CleanupList {
 // The state of the process that the message loop and the window builder share.
 class Lifecycle {
  public:
-  void record_ui_thread() { ui_thread_ = std::this_thread::get_id(); }
-  std::thread::id ui_thread() const { return ui_thread_; }
-
   void enter_loop() { loop_entered_ = true; }
   bool loop_entered() const { return loop_entered_; }
 
@@ -45,7 +41,6 @@ class Lifecycle {
   CleanupList& cleanup() { return cleanup_; }
 
  private:
-  std::thread::id ui_thread_;
   bool loop_entered_ = false;
   CleanupList cleanup_;
 };

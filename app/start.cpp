@@ -91,7 +91,6 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     start_platform(platform, platform_arguments, program, argc > 0 ? argv[0] : nullptr);
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
     QApplication::setWindowIcon(program_icon());
-    life.record_ui_thread();
     // Then the description is read; 2. the global-variable initialiser runs; 3. the clean-up
     // routine is registered; 4. the start window is loaded.
     start = open_start_window(header.description_bytes(), program_kinds(), [&] {

@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  auto text = source::print(*description, program_kinds(), {}, {});
-  if (!text) std::abort();
-  auto parsed = source::parse(*text, program_kinds(), {});
+  auto printed = source::print(*description, program_kinds(), {}, {});
+  if (!printed || !printed->files.empty()) std::abort();
+  auto parsed = source::parse(printed->text, program_kinds(), {});
   if (!parsed || write_description(*parsed) != Bytes(bytes.begin(), bytes.end())) std::abort();
   return 0;
 }

@@ -21,7 +21,7 @@ Qt::Alignment caption_alignment(std::uint32_t stored) {
 }
 
 GroupBox::GroupBox(GroupBoxProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context),
+    : ControlWidget(context),
       properties_(std::move(properties)),
       caption_(from_gbk(properties_.caption)),
       font_(make_font(properties_.font)) {}
@@ -59,11 +59,10 @@ void GroupBox::paintEvent(QPaintEvent*) {
   style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
-Control* create_group_box(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<GroupBoxProperties>(&properties);
-  if (p == nullptr || window_widget(context) == nullptr) return nullptr;
+Control* create_group_box(const GroupBoxProperties& properties, const CreateContext& context) {
+  if (window_widget(context) == nullptr) return nullptr;
   offer_group_box_accessibility();
-  return new GroupBox(*p, context);
+  return new GroupBox(properties, context);
 }
 
 }  // namespace wufu

@@ -7,15 +7,13 @@
 #include <QFont>
 #include <QStyleOptionGroupBox>
 
-#include <any>
-
 #include "pages/group_box_properties.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
 
 namespace wufu {
 
-class GroupBox : public ControlWidget<QWidget> {
+class GroupBox : public ControlWidget {
  public:
   GroupBox(GroupBoxProperties properties, const CreateContext& context);
 
@@ -41,6 +39,6 @@ class GroupBox : public ControlWidget<QWidget> {
 Qt::Alignment caption_alignment(std::uint32_t stored);
 
 // The kind's create operation: the control, created hidden, or nullptr.
-Control* create_group_box(const std::any& properties, const CreateContext& context);
+Control* create_group_box(const GroupBoxProperties& properties, const CreateContext& context);
 
 }  // namespace wufu

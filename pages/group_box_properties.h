@@ -5,7 +5,6 @@
 #include <string>
 
 #include "window/colour.h"
-#include "window/kind.h"
 #include "window/property_layout.h"
 
 namespace wufu {
@@ -23,6 +22,5 @@ struct GroupBoxProperties {
 };
 
 const layout::Layout<GroupBoxProperties>& group_box_layout();
-inline constexpr PropertyCodec group_box_codec = codec_for<GroupBoxProperties, &group_box_layout>();
 
 }  // namespace wufu

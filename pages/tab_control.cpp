@@ -27,7 +27,7 @@ QTabBar::Shape tab_shape(std::uint32_t tab_position) {
 }
 
 TabControl::TabControl(TabControlProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context),
+    : ControlWidget(context),
       properties_(std::move(properties)),
       controls_(context.controls),
       runs_(page_runs(context.record.common.children)),
@@ -189,18 +189,26 @@ void TabControl::paintEvent(QPaintEvent*) {
 
 void TabControl::resizeEvent(QResizeEvent* event) {
   lay_out();
-  ControlWidget<QWidget>::resizeEvent(event);
+  QWidget::resizeEvent(event);
 }
 
 void TabControl::changeEvent(QEvent* event) {
   if (event->type() == QEvent::StyleChange) lay_out();
-  ControlWidget<QWidget>::changeEvent(event);
+  QWidget::changeEvent(event);
 }
 
-Control* create_tab_control(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<TabControlProperties>(&properties);
-  if (p == nullptr || window_widget(context) == nullptr) return nullptr;
-  return new TabControl(*p, context);
+Control* create_tab_control(const TabControlProperties& properties, const CreateContext& context) {
+  if (window_widget(context) == nullptr) return nullptr;
+  return new TabControl(properties, context);
+}
+
+std::vector<ControlId> controls_past_first_page(const Record& record) {
+  const std::vector<PageRun> runs = page_runs(record.common.children);
+  std::vector<ControlId> hidden;
+  for (std::size_t run = 1; run < runs.size(); ++run) {
+    hidden.insert(hidden.end(), runs[run].begin(), runs[run].end());
+  }
+  return hidden;
 }
 
 }  // namespace wufu

@@ -8,7 +8,6 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
-#include <any>
 #include <vector>
 
 #include "pages/multi_row_tab_bar.h"
@@ -19,7 +18,7 @@
 
 namespace wufu {
 
-class TabControl : public ControlWidget<QWidget> {
+class TabControl : public ControlWidget {
   Q_OBJECT
 
  public:
@@ -89,6 +88,9 @@ class TabControl : public ControlWidget<QWidget> {
 QTabBar::Shape tab_shape(std::uint32_t tab_position);
 
 // The kind's create operation: the control, created hidden, or nullptr.
-Control* create_tab_control(const std::any& properties, const CreateContext& context);
+Control* create_tab_control(const TabControlProperties& properties, const CreateContext& context);
+// The tab control's rule for the start: only the controls of its first page keep their visible
+// flags; the controls listed after the first separator start hidden.
+std::vector<ControlId> controls_past_first_page(const Record& record);
 
 }  // namespace wufu

@@ -2,6 +2,12 @@
 
 namespace wufu {
 
+namespace {
+
+const layout::ValueName tab_positions[] = {{0, "top"}, {1, "bottom"}, {2, "left"}, {3, "right"}};
+
+}  // namespace
+
 const layout::Layout<TabControlProperties>& tab_control_layout() {
   using P = TabControlProperties;
   using namespace layout;
@@ -9,7 +15,7 @@ const layout::Layout<TabControlProperties>& tab_control_layout() {
     Layout<P> l{
         3,
         {
-            Word<P>{"tab position", &P::tab_position},
+            Word<P>{"tab position", &P::tab_position, 0, false, tab_positions},
             Word<P>{"multi-line", &P::multi_line},
             SignedWord<P>{"initial page", &P::initial_page},
             Word<P>{"header hidden", &P::header_hidden, 2},

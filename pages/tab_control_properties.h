@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "window/colour.h"
-#include "window/kind.h"
 #include "window/property_layout.h"
 
 namespace wufu {
@@ -27,7 +26,5 @@ struct TabControlProperties {
 };
 
 const layout::Layout<TabControlProperties>& tab_control_layout();
-inline constexpr PropertyCodec tab_control_codec =
-    codec_for<TabControlProperties, &tab_control_layout>();
 
 }  // namespace wufu

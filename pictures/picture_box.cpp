@@ -8,19 +8,17 @@
 
 #include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
-#include "texts/label_frame.h"
+#include "window/control_frame.h"
 #include "window/platform_values.h"
 
 namespace wufu {
 
 PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context), properties_(std::move(properties)) {
+    : ControlWidget(context), properties_(std::move(properties)) {
   // The box paints every pixel of its client area itself, so nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
   setCursor(Qt::ArrowCursor);
-
-  play_animation_ = properties_.play_animation != 0;
 
   // The fill is not kept: the unset colour stands for the face colour, which is looked up at
   // every paint so that the box follows a change of the desktop's colours.
@@ -30,7 +28,7 @@ PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& con
 
   // The display mode takes effect at each paint, from the client size of that moment.
 
-  const int frame = label_frame_width(static_cast<int>(properties_.border_style));
+  const int frame = control_frame_width(static_cast<int>(properties_.border_style));
   setContentsMargins(frame, frame, frame, frame);
 }
 
@@ -39,7 +37,7 @@ const pictures::DecodedPicture* PictureBox::picture() const {
 }
 
 QRect PictureBox::client_area() const {
-  return label_inner_area(rect(), static_cast<int>(properties_.border_style));
+  return control_inner_area(rect(), static_cast<int>(properties_.border_style));
 }
 
 QColor PictureBox::background_colour() const {
@@ -63,8 +61,8 @@ int PictureBox::screen_depth() const {
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   QPainter painter(this);
-  draw_label_frame(painter, rect(), static_cast<int>(properties_.border_style),
-                   enabled_palette(this));
+  draw_control_frame(painter, rect(), static_cast<int>(properties_.border_style),
+                     enabled_palette(this));
 
   const QRect client = client_area();
   const QRegion dirty = event->region() & client;
@@ -81,11 +79,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   drawing_->draw(painter, destination, background.rgb(), screen_depth());
 }
 
-Control* create_picture_box(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<PictureBoxProperties>(&properties);
-  if (p == nullptr || context.window == nullptr) return nullptr;
+Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context) {
+  if (context.window == nullptr) return nullptr;
   offer_picture_box_accessibility();
-  return new PictureBox(*p, context);
+  return new PictureBox(properties, context);
 }
 
 }  // namespace wufu

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <any>
 #include <optional>
 
 #include "pictures/picture_box_properties.h"
@@ -17,14 +16,14 @@
 
 namespace wufu {
 
-class PictureBox : public ControlWidget<QWidget> {
+class PictureBox : public ControlWidget {
  public:
   // Decodes the stored picture once; a picture that does not decode leaves the box without one.
   PictureBox(PictureBoxProperties properties, const CreateContext& context);
 
   const PictureBoxProperties& properties() const { return properties_; }
   // Kept as stored; no picture kind that decodes here is animated.
-  bool plays_animation() const { return play_animation_; }
+  bool plays_animation() const { return properties_.play_animation != 0; }
   // The decoded picture, or nullptr when the box has none.
   const pictures::DecodedPicture* picture() const;
 
@@ -42,12 +41,11 @@ class PictureBox : public ControlWidget<QWidget> {
 
  private:
   PictureBoxProperties properties_;
-  bool play_animation_ = true;
   // Owned for the box's life and freed with it.
   std::optional<pictures::PictureDrawing> drawing_;
 };
 
 // The kind's create operation: the picture box, created hidden, or nullptr.
-Control* create_picture_box(const std::any& properties, const CreateContext& context);
+Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context);
 
 }  // namespace wufu

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "window/colour.h"
-#include "window/kind.h"
 #include "window/property_layout.h"
 
 namespace wufu {
@@ -25,7 +24,5 @@ struct PictureBoxProperties {
 };
 
 const layout::Layout<PictureBoxProperties>& picture_box_layout();
-inline constexpr PropertyCodec picture_box_codec =
-    codec_for<PictureBoxProperties, &picture_box_layout>();
 
 }  // namespace wufu

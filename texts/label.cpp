@@ -7,15 +7,15 @@
 
 #include "texts/label_accessible.h"
 #include "texts/label_font.h"
-#include "texts/label_frame.h"
 #include "texts/label_text.h"
+#include "window/control_frame.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
 
 namespace wufu {
 
 Label::Label(LabelProperties properties, const CreateContext& context)
-    : ControlWidget<QWidget>(context),
+    : ControlWidget(context),
       properties_(std::move(properties)),
       text_(from_gbk(label_text_bytes(properties_))) {
   // Every paint covers each pixel it repaints, so nothing is erased before it.
@@ -25,14 +25,14 @@ Label::Label(LabelProperties properties, const CreateContext& context)
 }
 
 QRect Label::inner_area() const {
-  return label_inner_area(rect(), properties_.border_style);
+  return control_inner_area(rect(), properties_.border_style);
 }
 
 void Label::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   const QPalette palette = enabled_palette(this);
   QPainter painter(this);
-  draw_label_frame(painter, rect(), properties_.border_style, palette);
+  draw_control_frame(painter, rect(), properties_.border_style, palette);
 
   const QRect inner = inner_area();
   const QRect area = event->rect() & inner;
@@ -53,11 +53,10 @@ std::vector<QColor> Label::text_colours_on_face() const {
   return {text_colour(properties_.text_colour)};
 }
 
-Control* create_label(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<LabelProperties>(&properties);
-  if (p == nullptr || context.window == nullptr) return nullptr;
+Control* create_label(const LabelProperties& properties, const CreateContext& context) {
+  if (context.window == nullptr) return nullptr;
   offer_label_accessibility();
-  return new Label(*p, context);
+  return new Label(properties, context);
 }
 
 }  // namespace wufu

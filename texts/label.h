@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <any>
 #include <vector>
 
 #include "texts/label_properties.h"
@@ -15,7 +14,7 @@
 
 namespace wufu {
 
-class Label : public ControlWidget<QWidget>, public DrawsOnFaceColour {
+class Label : public ControlWidget, public DrawsOnFaceColour {
  public:
   Label(LabelProperties properties, const CreateContext& context);
 
@@ -36,6 +35,6 @@ class Label : public ControlWidget<QWidget>, public DrawsOnFaceColour {
 };
 
 // The kind's create operation: the label, created hidden, or nullptr.
-Control* create_label(const std::any& properties, const CreateContext& context);
+Control* create_label(const LabelProperties& properties, const CreateContext& context);
 
 }  // namespace wufu

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "window/colour.h"
-#include "window/kind.h"
 #include "window/property_layout.h"
 
 namespace wufu {
@@ -39,7 +38,6 @@ struct LabelProperties {
 };
 
 const layout::Layout<LabelProperties>& label_layout();
-inline constexpr PropertyCodec label_codec = codec_for<LabelProperties, &label_layout>();
 
 // The label's text as shown: the stored bytes up to the first NUL byte.
 std::string label_text_bytes(const LabelProperties& p);

@@ -1,7 +1,7 @@
 #include "window/builder.h"
 
-#include <any>
 #include <cstdio>
+#include <optional>
 
 namespace wufu {
 
@@ -58,139 +58,190 @@ void WindowBuilder::window_destroyed(const WindowControl* window) {
   }
 }
 
+namespace {
+
+// One load of one window: the steps in the order they run, over the window's control table.
+class WindowLoad {
+ public:
+  WindowLoad(const WindowEntry& entry, KindRegistry kinds)
+      : entry_(entry),
+        records_(entry.records),
+        kinds_(kinds),
+        table_(std::make_unique<ControlTable>(entry)),
+        start_visible_(records_.size(), false),
+        container_(records_.size(), 0) {}
+
+  // Makes the window from record 0; it exists, hidden, when this succeeds.
+  Result<WindowControl*> make_window() {
+    const Kind* kind = find_kind(kinds_, records_[0].common.kind_code());
+    if (kind == nullptr || kind->create_window == nullptr) {
+      return load_error(entry_, 0, "the kind code names no window kind");
+    }
+    auto properties = kind->codec.read(records_[0].property_block);
+    if (!properties) return load_error(entry_, 0, "property block: " + properties.error().what);
+    window_ = kind->create_window(*properties, CreateContext{nullptr, records_[0], *table_});
+    if (window_ == nullptr) return load_error(entry_, 0, "the window could not be made");
+    table_->set(0, window_);
+    return window_;
+  }
+
+  // The controls, hidden, from the last record back to record 1; each keeps its visible flag as
+  // its start-visible mark.
+  std::optional<ReadError> create_controls() {
+    for (std::size_t i = records_.size() - 1; i >= 1; --i) {
+      if (is_menu_item(i)) continue;
+      const Record& record = records_[i];
+      const Kind* kind = kind_of(i);
+      if (kind == nullptr || kind->create == nullptr) {
+        return load_error(
+            entry_, i, "kind code " + std::to_string(record.common.kind_code()) + " names no kind");
+      }
+      auto properties = kind->codec.read(record.property_block);
+      if (!properties) return load_error(entry_, i, "property block: " + properties.error().what);
+      Control* control = kind->create(*properties, CreateContext{window_, record, *table_});
+      if (control == nullptr) return load_error(entry_, i, "the control could not be made");
+      table_->set(i, control);
+      start_visible_[i] = record.common.visible();
+    }
+    return std::nullopt;
+  }
+
+  // Each control into its container, which its kind may tell to start some of its children
+  // hidden (a paged container: all but the first page).
+  void place_controls() {
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (is_menu_item(i)) continue;
+      container_[i] = resolve_container(i);
+      const CommonFields& f = records_[i].common;
+      table_->at(i)->move_into(container_[i] == 0 ? nullptr : table_->at(container_[i]), f.left,
+                               f.top);
+      const Kind* kind = kind_of(i);
+      if (kind->hidden_at_start == nullptr) continue;
+      for (ControlId child : kind->hidden_at_start(records_[i])) {
+        auto c = table_->index_of(child);
+        if (c > 0) start_visible_[static_cast<std::size_t>(c)] = false;
+      }
+    }
+  }
+
+  // Stacking in record order among the controls of one container, the lowest record on top.
+  void stack_controls() {
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (is_menu_item(i)) continue;
+      Control* above = nullptr;
+      for (std::size_t j = i - 1; j >= 1 && above == nullptr; --j) {
+        if (!is_menu_item(j) && container_[j] == container_[i]) above = table_->at(j);
+      }
+      if (above != nullptr) {
+        table_->at(i)->stack_behind(*above);
+      } else {
+        table_->at(i)->stack_on_top();
+      }
+    }
+  }
+
+  void set_pointers() {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      if (!is_menu_item(i)) table_->at(i)->set_pointer(records_[i].common.pointer_number());
+    }
+  }
+
+  // From the last record down to the window.
+  void send_bind_data_notices() {
+    for (std::size_t i = records_.size(); i-- > 0;) {
+      if (!is_menu_item(i)) table_->at(i)->bind_data_notice();
+    }
+  }
+
+  // Start visibility, without activating; the window itself is still hidden.
+  void apply_start_visibility() {
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (!is_menu_item(i)) table_->at(i)->set_shown(start_visible_[i]);
+    }
+  }
+
+  void show_window() {
+    if (records_[0].common.visible()) window_->show_window();
+  }
+
+  // From the last record down to the window; the focus stays where it was.
+  void send_window_shown_notices() {
+    const void* focus = window_->focus_token();
+    for (std::size_t i = records_.size(); i-- > 0;) {
+      if (!is_menu_item(i)) table_->at(i)->window_shown_notice();
+    }
+    if (window_->focus_token() != focus) window_->restore_focus(focus);
+  }
+
+  // The window keeps its control table, which its controls refer to, whether the load succeeded
+  // or not.
+  WindowControl* hand_over() {
+    window_->keep(std::move(table_));
+    return window_;
+  }
+
+ private:
+  bool is_menu_item(std::size_t i) const { return id_is_menu_item(records_[i].id); }
+  const Kind* kind_of(std::size_t i) const {
+    return find_kind(kinds_, records_[i].common.kind_code());
+  }
+
+  // The record index of a control's container: its parent's, or 0 (the window) when the parent
+  // id names no control of this window, names a menu item, or would make the control contain
+  // itself.
+  std::size_t resolve_container(std::size_t i) const {
+    auto p = table_->index_of(records_[i].common.parent);
+    if (p <= 0 || is_menu_item(static_cast<std::size_t>(p))) return 0;
+    for (std::size_t hops = 0, at = static_cast<std::size_t>(p); hops < records_.size(); ++hops) {
+      if (at == i) return 0;
+      auto up = table_->index_of(records_[at].common.parent);
+      if (up <= 0) return static_cast<std::size_t>(p);
+      at = static_cast<std::size_t>(up);
+    }
+    return 0;  // a loop of parents that does not pass through this control
+  }
+
+  const WindowEntry& entry_;
+  const std::vector<Record>& records_;
+  KindRegistry kinds_;
+  std::unique_ptr<ControlTable> table_;
+  WindowControl* window_ = nullptr;
+  std::vector<bool> start_visible_;
+  std::vector<std::size_t> container_;  // record index of each control's container; 0 the window
+};
+
+}  // namespace
+
 Result<WindowControl*> WindowBuilder::load(ControlId window_id) {
-  // 1. The window's entry.
   const WindowEntry* entry = description_.find(window_id);
   if (entry == nullptr) return ReadError{0, "the window id is not in the description"};
-  const auto& records = entry->records;
-  if (records.empty()) return ReadError{0, "the window has no record of its own"};
+  if (entry->records.empty()) return ReadError{0, "the window has no record of its own"};
 
-  // 2. An open window is brought forward, not built again.
+  // An open window is brought forward, not built again.
   if (auto it = open_.find(window_id); it != open_.end() && it->second->is_open()) {
     it->second->restore_or_activate();
     return it->second;
   }
 
-  // 3. Menu items: they are skipped below; this program's windows have none.
-  auto is_menu_item = [&](std::size_t i) { return id_is_menu_item(records[i].id); };
-
-  // 4. The window from its own record.
-  auto table = std::make_unique<ControlTable>(*entry);
-  const Kind* window_kind = find_kind(kinds_, records[0].common.kind_code());
-  if (window_kind == nullptr || window_kind->create_window == nullptr) {
-    return load_error(*entry, 0, "the kind code names no window kind");
+  // Menu items are skipped throughout; this program's windows have none.
+  WindowLoad load(*entry, kinds_);
+  auto window = load.make_window();
+  if (!window) return window.error();
+  if (auto failed = load.create_controls()) {
+    // The hidden window stays, with the table its controls may hold, until the builder goes.
+    failed_.emplace_back(load.hand_over());
+    return *failed;
   }
-  auto window_properties = window_kind->codec.read(records[0].property_block);
-  if (!window_properties) {
-    return load_error(*entry, 0, "property block: " + window_properties.error().what);
-  }
-  WindowControl* window =
-      window_kind->create_window(*window_properties, CreateContext{nullptr, records[0], *table});
-  if (window == nullptr) return load_error(*entry, 0, "the window could not be made");
-  table->set(0, window);
-  auto fail = [&](std::size_t i, const std::string& what) -> Result<WindowControl*> {
-    // The controls made so far may hold on to the table: it stays with the hidden window.
-    window->keep(std::move(table));
-    failed_.emplace_back(window);
-    return load_error(*entry, i, what);
-  };
-
-  // 5. The controls, hidden, from the last record back to record 1.
-  std::vector<bool> start_visible(records.size(), false);
-  for (std::size_t i = records.size() - 1; i >= 1; --i) {
-    if (is_menu_item(i)) continue;
-    const Record& record = records[i];
-    const Kind* kind = find_kind(kinds_, record.common.kind_code());
-    if (kind == nullptr || kind->create == nullptr) {
-      return fail(i, "kind code " + std::to_string(record.common.kind_code()) + " names no kind");
-    }
-    auto properties = kind->codec.read(record.property_block);
-    if (!properties) return fail(i, "property block: " + properties.error().what);
-    Control* control = kind->create(*properties, CreateContext{window, record, *table});
-    if (control == nullptr) return fail(i, "the control could not be made");
-    table->set(i, control);
-    start_visible[i] = record.common.visible();
-  }
-
-  // 6. Each control into its container. A parent id that names no control of this window, or
-  // one that would make a control its own container, leaves it on the window.
-  auto container_of = [&](std::size_t i) -> Control* {
-    const ControlId parent = records[i].common.parent;
-    auto p = table->index_of(parent);
-    if (p <= 0 || is_menu_item(static_cast<std::size_t>(p))) return nullptr;
-    for (std::size_t hops = 0, at = static_cast<std::size_t>(p); hops < records.size(); ++hops) {
-      if (at == i) return nullptr;
-      auto up = table->index_of(records[at].common.parent);
-      if (up <= 0) return table->at(static_cast<std::size_t>(p));
-      at = static_cast<std::size_t>(up);
-    }
-    return nullptr;  // a loop of parents that does not pass through this control
-  };
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    if (is_menu_item(i)) continue;
-    const CommonFields& f = records[i].common;
-    table->at(i)->move_into(container_of(i), f.left, f.top);
-    const Kind* kind = find_kind(kinds_, f.kind_code());
-    if (kind->paged_container) {
-      // Only the first page keeps its start-visible marks.
-      bool past_first_page = false;
-      for (ControlId child : f.children) {
-        if (child == 0) {
-          past_first_page = true;
-        } else if (past_first_page) {
-          auto c = table->index_of(child);
-          if (c > 0) start_visible[static_cast<std::size_t>(c)] = false;
-        }
-      }
-    }
-  }
-
-  // 7. Stacking in record order among siblings, the lowest record on top.
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    if (is_menu_item(i)) continue;
-    Control* above = nullptr;
-    for (std::size_t j = i - 1; j >= 1 && above == nullptr; --j) {
-      if (!is_menu_item(j) && records[j].common.parent == records[i].common.parent) {
-        above = table->at(j);
-      }
-    }
-    if (above != nullptr) {
-      table->at(i)->stack_behind(*above);
-    } else {
-      table->at(i)->stack_on_top();
-    }
-  }
-
-  // 8. Mouse pointers.
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!is_menu_item(i)) table->at(i)->set_pointer(records[i].common.pointer_number());
-  }
-
-  // 9. Bind-data notices, from the last record down to the window.
-  for (std::size_t i = records.size(); i-- > 0;) {
-    if (!is_menu_item(i)) table->at(i)->bind_data_notice();
-  }
-
-  // 10. Start visibility, without activating; the window is still hidden.
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    if (!is_menu_item(i)) table->at(i)->set_shown(start_visible[i]);
-  }
-
-  // 11. Creation events: none is bound in this program.
-  // 12. The window appears.
-  if (records[0].common.visible()) window->show_window();
-
-  // 13. Window-shown notices; the focus stays where it was.
-  const void* focus = window->focus_token();
-  for (std::size_t i = records.size(); i-- > 0;) {
-    if (!is_menu_item(i)) table->at(i)->window_shown_notice();
-  }
-  if (window->focus_token() != focus) window->restore_focus(focus);
-
-  // 14. Loaded.
-  window->keep(std::move(table));
-  open_[window_id] = window;
-  return window;
+  load.place_controls();
+  load.stack_controls();
+  load.set_pointers();
+  load.send_bind_data_notices();
+  load.apply_start_visibility();
+  // The window's creation events would be raised here; none is bound in this program.
+  load.show_window();
+  load.send_window_shown_notices();
+  open_[window_id] = load.hand_over();
+  return *window;
 }
 
 }  // namespace wufu

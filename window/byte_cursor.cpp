@@ -1,93 +1,106 @@
 #include "window/byte_cursor.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace wufu {
 
-std::nullopt_t ByteCursor::reject(std::string_view field, std::string_view why) {
+void ByteCursor::reject(std::string_view field, std::string_view why) {
   if (!failed_) {
     failed_ = true;
     error_ = ReadError{offset(), std::string(field) + ": " + std::string(why)};
   }
-  return std::nullopt;
 }
 
-std::optional<std::uint16_t> ByteCursor::u16(std::string_view field) {
-  if (left() < 2) return fail(field, "the bytes end inside this field");
-  std::uint16_t v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+bool ByteCursor::has(std::size_t n, std::string_view field) {
+  if (failed_) return false;
+  if (left() < n) {
+    reject(field, "the bytes end inside this field");
+    return false;
+  }
+  return true;
+}
+
+std::uint16_t ByteCursor::u16(std::string_view field) {
+  if (!has(2, field)) return 0;
+  const auto v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
   pos_ += 2;
   return v;
 }
 
-std::optional<std::uint32_t> ByteCursor::u32(std::string_view field) {
-  if (left() < 4) return fail(field, "the bytes end inside this field");
-  std::uint32_t v = static_cast<std::uint32_t>(bytes_[pos_]) |
-                    static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8 |
-                    static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16 |
-                    static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24;
+std::uint32_t ByteCursor::u32(std::string_view field) {
+  if (!has(4, field)) return 0;
+  const std::uint32_t v = static_cast<std::uint32_t>(bytes_[pos_]) |
+                          static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8 |
+                          static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16 |
+                          static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24;
   pos_ += 4;
   return v;
 }
 
-std::optional<std::int32_t> ByteCursor::i32(std::string_view field) {
-  auto v = u32(field);
-  if (!v) return std::nullopt;
-  return static_cast<std::int32_t>(*v);
+std::int32_t ByteCursor::i32(std::string_view field) {
+  return static_cast<std::int32_t>(u32(field));
 }
 
-std::optional<ByteSpan> ByteCursor::take(std::size_t n, std::string_view field) {
-  if (left() < n) return fail(field, "the bytes end inside this field");
+ByteSpan ByteCursor::take(std::size_t n, std::string_view field) {
+  if (!has(n, field)) return {};
   ByteSpan s = bytes_.subspan(pos_, n);
   pos_ += n;
   return s;
 }
 
-std::optional<ByteSpan> ByteCursor::counted(std::string_view field) {
+ByteSpan ByteCursor::counted(std::string_view field) {
+  if (!has(4, field)) return {};
   const std::size_t start = pos_;
-  auto n = u32(field);
-  if (!n) return std::nullopt;
-  if (*n > left()) {
+  const std::uint32_t n = u32(field);
+  if (n > left()) {
     pos_ = start;
-    return fail(field, "its count of " + std::to_string(*n) + " bytes passes the end of the bytes");
+    reject(field, "its count of " + std::to_string(n) + " bytes passes the end of the bytes");
+    return {};
   }
-  return take(*n, field);
+  return take(n, field);
 }
 
-std::optional<ByteSpan> ByteCursor::signed_counted(std::string_view field) {
+ByteSpan ByteCursor::signed_counted(std::string_view field) {
+  if (!has(4, field)) return {};
   const std::size_t start = pos_;
-  auto n = i32(field);
-  if (!n) return std::nullopt;
-  if (*n <= 0) return ByteSpan{};
-  if (static_cast<std::uint32_t>(*n) > left()) {
+  const std::int32_t n = i32(field);
+  if (n <= 0) return {};
+  if (static_cast<std::uint32_t>(n) > left()) {
     pos_ = start;
-    return fail(field, "its count of " + std::to_string(*n) + " bytes passes the end of the bytes");
+    reject(field, "its count of " + std::to_string(n) + " bytes passes the end of the bytes");
+    return {};
   }
-  return take(static_cast<std::size_t>(*n), field);
+  return take(static_cast<std::size_t>(n), field);
 }
 
-std::optional<ByteSpan> ByteCursor::cstring(std::string_view field) {
+ByteSpan ByteCursor::cstring(std::string_view field) {
+  if (failed_) return {};
   auto rest_bytes = bytes_.subspan(pos_);
   auto nul = std::find(rest_bytes.begin(), rest_bytes.end(), std::uint8_t{0});
-  if (nul == rest_bytes.end()) return fail(field, "no NUL byte ends this text");
+  if (nul == rest_bytes.end()) {
+    reject(field, "no NUL byte ends this text");
+    return {};
+  }
   const auto n = static_cast<std::size_t>(nul - rest_bytes.begin());
   ByteSpan s = rest_bytes.first(n);
   pos_ += n + 1;
   return s;
 }
 
-std::optional<std::uint32_t> ByteCursor::count(std::size_t item_size, std::string_view field) {
+std::uint32_t ByteCursor::count(std::size_t item_size, std::string_view field) {
+  if (!has(4, field)) return 0;
   const std::size_t start = pos_;
-  auto n = u32(field);
-  if (!n) return std::nullopt;
-  if (item_size != 0 && *n > left() / item_size) {
+  const std::uint32_t n = u32(field);
+  if (item_size != 0 && n > left() / item_size) {
     pos_ = start;
-    return fail(field, "its count of " + std::to_string(*n) + " promises more than the bytes hold");
+    reject(field, "its count of " + std::to_string(n) + " promises more than the bytes hold");
+    return 0;
   }
   return n;
 }
 
 ByteSpan ByteCursor::rest() {
+  if (failed_) return {};
   ByteSpan s = bytes_.subspan(pos_);
   pos_ = bytes_.size();
   return s;

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,9 +15,10 @@ namespace wufu {
 using Bytes = std::vector<std::uint8_t>;
 using ByteSpan = std::span<const std::uint8_t>;
 
-// Reads little-endian fields from a span. Every read names the field it reads; a read that would
-// pass the end of the span fails, leaves the cursor where it was and records where and what, so
-// that callers can stop at the first failure and report it. No read trusts a count before it has
+// Reads little-endian fields from a span. Every read names the field it reads. A read that would
+// pass the end of the span fails: it records where and what, leaves the cursor where it was and
+// returns zero or no bytes. The failure is sticky: every later read fails the same way, so a
+// sequence of reads is checked once, at its end, with ok(). No read trusts a count before it has
 // checked it against the bytes left.
 class ByteCursor {
  public:
@@ -28,32 +28,31 @@ class ByteCursor {
   std::size_t position() const { return pos_; }
   std::size_t offset() const { return origin_ + pos_; }
   std::size_t left() const { return bytes_.size() - pos_; }
-  bool at_end() const { return pos_ == bytes_.size(); }
 
-  std::optional<std::uint16_t> u16(std::string_view field);
-  std::optional<std::uint32_t> u32(std::string_view field);
-  std::optional<std::int32_t> i32(std::string_view field);
+  std::uint16_t u16(std::string_view field);
+  std::uint32_t u32(std::string_view field);
+  std::int32_t i32(std::string_view field);
   // Exactly n bytes.
-  std::optional<ByteSpan> take(std::size_t n, std::string_view field);
+  ByteSpan take(std::size_t n, std::string_view field);
   // A u32 byte count, then that many bytes.
-  std::optional<ByteSpan> counted(std::string_view field);
+  ByteSpan counted(std::string_view field);
   // An i32 byte count, then that many bytes; a count of 0 or less stands for no bytes.
-  std::optional<ByteSpan> signed_counted(std::string_view field);
+  ByteSpan signed_counted(std::string_view field);
   // Bytes up to a NUL byte, which is consumed and not returned.
-  std::optional<ByteSpan> cstring(std::string_view field);
+  ByteSpan cstring(std::string_view field);
   // A u32 count of items of `item_size` bytes each; fails when the items cannot all be there.
-  std::optional<std::uint32_t> count(std::size_t item_size, std::string_view field);
-  // Everything that is left.
+  std::uint32_t count(std::size_t item_size, std::string_view field);
+  // Everything that is left (nothing after a failure).
   ByteSpan rest();
 
-  // Records a failure at the current place (the first one wins) and returns nullopt.
-  std::nullopt_t reject(std::string_view field, std::string_view why);
+  // Records a failure at the current place; the first one is kept.
+  void reject(std::string_view field, std::string_view why);
 
+  bool ok() const { return !failed_; }
   const ReadError& error() const { return error_; }
-  bool failed() const { return failed_; }
 
  private:
-  std::nullopt_t fail(std::string_view field, std::string_view why) { return reject(field, why); }
+  bool has(std::size_t n, std::string_view field);
 
   ByteSpan bytes_;
   std::size_t origin_ = 0;

@@ -23,9 +23,4 @@ constexpr Rgb colour_rgb(ColourValue v) {
           static_cast<std::uint8_t>((v >> 16) & 0xFF)};
 }
 
-// A background colour: the stored colour, or the face colour for the unset colour.
-constexpr Rgb resolve_background(ColourValue v, Rgb face) {
-  return v == unset_colour ? face : colour_rgb(v);
-}
-
 }  // namespace wufu

@@ -1,5 +1,5 @@
 // The part of Control that every kind's widget does the same way: placing, stacking, showing
-// and the pointer. A kind's widget derives from ControlWidget<QtBase>.
+// and the pointer. A kind's widget derives from ControlWidget.
 #pragma once
 
 #include <QCursor>
@@ -16,45 +16,44 @@ inline QWidget* window_widget(const CreateContext& context) {
   return dynamic_cast<QWidget*>(context.window);
 }
 
-template <class Base>
-class ControlWidget : public Base, public Control {
+class ControlWidget : public QWidget, public Control {
  public:
   // Created hidden at its stored place and size, clipped against its siblings, disabled as the
   // record says, and named as its record is.
-  explicit ControlWidget(const CreateContext& context) : Base(window_widget(context)) {
+  explicit ControlWidget(const CreateContext& context) : QWidget(window_widget(context)) {
     const auto& f = context.record.common;
     window_ = window_widget(context);
     // The control's stored name (图片框8), by which its accessible description is found.
-    this->setObjectName(from_gbk(f.name));
-    this->setAttribute(Qt::WA_ShowWithoutActivating);
-    this->hide();
-    this->setGeometry(f.left, f.top, f.width, f.height);
-    this->setEnabled(!f.disabled());
+    setObjectName(from_gbk(f.name));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    hide();
+    setGeometry(f.left, f.top, f.width, f.height);
+    setEnabled(!f.disabled());
   }
 
   void move_into(Control* container, int left, int top) override {
     QWidget* parent = container != nullptr ? dynamic_cast<QWidget*>(container) : window_;
-    if (parent != nullptr && parent != this->parentWidget()) this->setParent(parent);
-    this->move(left, top);
+    if (parent != nullptr && parent != parentWidget()) setParent(parent);
+    move(left, top);
   }
   void stack_behind(Control& sibling) override {
     if (auto* w = dynamic_cast<QWidget*>(&sibling);
-        w != nullptr && w->parentWidget() == this->parentWidget()) {
-      this->stackUnder(w);
+        w != nullptr && w->parentWidget() == parentWidget()) {
+      stackUnder(w);
     }
   }
-  void stack_on_top() override { this->raise(); }
+  void stack_on_top() override { raise(); }
   void set_shown(bool shown) override {
     if (shown) {
-      this->show();
+      show();
     } else {
-      this->hide();
+      hide();
     }
   }
   // Shown as far as the control itself goes; its container may still hide it.
-  bool is_shown() const override { return !this->isHidden(); }
+  bool is_shown() const override { return !isHidden(); }
   // Pointer number 0, and every number this program stores, is the standard arrow.
-  void set_pointer(std::uint32_t) override { this->setCursor(Qt::ArrowCursor); }
+  void set_pointer(std::uint32_t) override { setCursor(Qt::ArrowCursor); }
 
  protected:
   QWidget* window_ = nullptr;

@@ -10,10 +10,6 @@ ReadError record_error(const ReadError& e, std::size_t index) {
   return ReadError{e.offset, "record " + std::to_string(index) + ", " + e.what};
 }
 
-std::string text_of(ByteSpan b) {
-  return as_string(b);
-}
-
 // Reads the record table of one window: ids, offsets, then the records they point to.
 Result<WindowEntry> read_record_table(WindowEntry entry, std::uint32_t count, ByteSpan table,
                                       std::size_t origin) {
@@ -24,8 +20,9 @@ Result<WindowEntry> read_record_table(WindowEntry entry, std::uint32_t count, By
   }
   std::vector<ControlId> ids(count);
   std::vector<std::uint32_t> offsets(count);
-  for (auto& id : ids) id = *t.u32("record id");
-  for (auto& off : offsets) off = *t.u32("record offset");
+  for (auto& id : ids) id = t.u32("record id");
+  for (auto& off : offsets) off = t.u32("record offset");
+  if (!t.ok()) return t.error();
   const std::size_t base = t.position();
   const std::size_t area = table.size() - base;
 
@@ -40,7 +37,7 @@ Result<WindowEntry> read_record_table(WindowEntry entry, std::uint32_t count, By
                            " points outside the record table"};
     }
     ByteCursor at(table.subspan(base + off), origin + base + off);
-    const std::uint32_t size = *at.u32("record size");
+    const std::uint32_t size = at.u32("record size");
     if (size > at.left()) {
       return ReadError{origin + base + off, "record " + std::to_string(i) + ", record size " +
                                                 std::to_string(size) +
@@ -56,6 +53,12 @@ Result<WindowEntry> read_record_table(WindowEntry entry, std::uint32_t count, By
   if (expected != area) canonical = false;
   if (!canonical) entry.stored_table = Bytes(table.begin(), table.end());
   return entry;
+}
+
+template <std::size_t N>
+void read_fixed(ByteCursor& c, std::array<std::uint8_t, N>& out, std::string_view field) {
+  const ByteSpan b = c.take(N, field);
+  std::copy(b.begin(), b.end(), out.begin());
 }
 
 }  // namespace
@@ -79,62 +82,35 @@ Result<Record> read_record(ByteSpan bytes, ControlId id, std::size_t origin) {
   Record r;
   r.id = id;
   CommonFields& f = r.common;
-  auto fixed16 = [&](auto& out, std::string_view field) {
-    auto b = c.take(out.size(), field);
-    if (b) std::copy(b->begin(), b->end(), out.begin());
-    return b.has_value();
-  };
-  auto u32 = [&](std::uint32_t& out, std::string_view field) {
-    auto v = c.u32(field);
-    if (v) out = *v;
-    return v.has_value();
-  };
-  auto i32 = [&](std::int32_t& out, std::string_view field) {
-    auto v = c.i32(field);
-    if (v) out = *v;
-    return v.has_value();
-  };
-  auto cstr = [&](std::string& out, std::string_view field) {
-    auto v = c.cstring(field);
-    if (v) out = text_of(*v);
-    return v.has_value();
-  };
-  std::uint32_t size = 0;
-  bool ok = u32(size, "record size") && u32(f.kind, "kind") &&
-            u32(f.event_source, "event source id") && fixed16(f.reserved_16, "reserved") &&
-            cstr(f.name, "name") && cstr(f.comment, "comment") &&
-            u32(f.control_slot, "control slot") && i32(f.left, "left") && i32(f.top, "top") &&
-            i32(f.width, "width") && i32(f.height, "height") &&
-            u32(f.pointer_slot, "pointer slot") && u32(f.parent, "parent id");
-  if (ok) {
-    auto n = c.count(4, "child list");
-    ok = n.has_value();
-    if (ok) {
-      f.children.resize(*n);
-      for (auto& child : f.children) child = *c.u32("child list");
-    }
+  (void)c.u32("record size");
+  f.kind = c.u32("kind");
+  f.event_source = c.u32("event source id");
+  read_fixed(c, f.reserved_16, "reserved");
+  f.name = as_string(c.cstring("name"));
+  f.comment = as_string(c.cstring("comment"));
+  f.control_slot = c.u32("control slot");
+  f.left = c.i32("left");
+  f.top = c.i32("top");
+  f.width = c.i32("width");
+  f.height = c.i32("height");
+  f.pointer_slot = c.u32("pointer slot");
+  f.parent = c.u32("parent id");
+  f.children.resize(c.count(4, "child list"));
+  for (auto& child : f.children) child = c.u32("child list");
+  const ByteSpan pointer = c.counted("pointer data");
+  f.pointer_data.assign(pointer.begin(), pointer.end());
+  f.tag = as_string(c.cstring("tag text"));
+  f.reserved_word = c.u32("reserved");
+  f.state = c.u32("state flags");
+  f.tab_order = c.u32("tab order");
+  f.events.resize(c.count(8, "event table"));
+  for (auto& e : f.events) {
+    e.event = c.u32("event number");
+    e.handler = c.u32("handler offset");
   }
-  if (ok) {
-    auto p = c.counted("pointer data");
-    ok = p.has_value();
-    if (ok) f.pointer_data.assign(p->begin(), p->end());
-  }
-  ok = ok && cstr(f.tag, "tag text") && u32(f.reserved_word, "reserved") &&
-       u32(f.state, "state flags") && u32(f.tab_order, "tab order");
-  if (ok) {
-    auto n = c.count(8, "event table");
-    ok = n.has_value();
-    if (ok) {
-      f.events.resize(*n);
-      for (auto& e : f.events) {
-        e.event = *c.u32("event number");
-        e.handler = *c.u32("handler offset");
-      }
-    }
-  }
-  ok = ok && fixed16(f.reserved_20, "reserved");
-  if (!ok) return c.error();
-  ByteSpan block = c.rest();
+  read_fixed(c, f.reserved_20, "reserved");
+  if (!c.ok()) return c.error();
+  const ByteSpan block = c.rest();
   r.property_block.assign(block.begin(), block.end());
   return r;
 }
@@ -142,37 +118,33 @@ Result<Record> read_record(ByteSpan bytes, ControlId id, std::size_t origin) {
 Result<WindowDescription> read_description(ByteSpan bytes) {
   ByteCursor c(bytes);
   WindowDescription d;
-  auto table_length = c.u32("window table length");
-  if (!table_length) return c.error();
-  if (*table_length % 8 != 0) {
+  const std::uint32_t table_length = c.u32("window table length");
+  if (!c.ok()) return c.error();
+  if (table_length % 8 != 0) {
     return ReadError{
-        0, "window table length: " + std::to_string(*table_length) + " is not a multiple of 8"};
+        0, "window table length: " + std::to_string(table_length) + " is not a multiple of 8"};
   }
-  const std::uint32_t windows = *table_length / 8;
+  const std::uint32_t windows = table_length / 8;
   if (windows > c.left() / 8) {
     return ReadError{0, "window table length: " + std::to_string(windows) +
                             " windows promise more than the bytes hold"};
   }
   d.windows.resize(windows);
-  for (auto& w : d.windows) w.id = *c.u32("window id");
-  for (auto& w : d.windows) w.slot = *c.u32("window slot");
+  for (auto& w : d.windows) w.id = c.u32("window id");
+  for (auto& w : d.windows) w.slot = c.u32("window slot");
   for (std::size_t i = 0; i < d.windows.size(); ++i) {
     WindowEntry& w = d.windows[i];
     const std::string where = "window " + std::to_string(i) + ", ";
-    auto r1 = c.u32("reserved word");
-    auto r2 = r1 ? c.u32("reserved word") : std::nullopt;
-    auto t1 = r2 ? c.counted("reserved text") : std::nullopt;
-    auto t2 = t1 ? c.counted("reserved text") : std::nullopt;
-    auto count = t2 ? c.u32("record count") : std::nullopt;
-    auto length = count ? c.u32("record table length") : std::nullopt;
-    std::size_t table_origin = c.offset();
-    auto table = length ? c.take(*length, "record table") : std::nullopt;
-    if (!table) return ReadError{c.error().offset, where + c.error().what};
-    w.reserved_word_1 = *r1;
-    w.reserved_word_2 = *r2;
-    w.reserved_text_1 = text_of(*t1);
-    w.reserved_text_2 = text_of(*t2);
-    auto read = read_record_table(std::move(w), *count, *table, table_origin);
+    w.reserved_word_1 = c.u32("reserved word");
+    w.reserved_word_2 = c.u32("reserved word");
+    w.reserved_text_1 = as_string(c.counted("reserved text"));
+    w.reserved_text_2 = as_string(c.counted("reserved text"));
+    const std::uint32_t count = c.u32("record count");
+    const std::uint32_t length = c.u32("record table length");
+    const std::size_t table_origin = c.offset();
+    const ByteSpan table = c.take(length, "record table");
+    if (!c.ok()) return ReadError{c.error().offset, where + c.error().what};
+    auto read = read_record_table(std::move(w), count, table, table_origin);
     if (!read) return ReadError{read.error().offset, where + read.error().what};
     w = std::move(read).value();
   }

@@ -29,12 +29,12 @@ std::optional<LogFont> parse_font_description(ByteSpan bytes) {
   if (bytes.size() != logfont_size) return std::nullopt;
   ByteCursor c(bytes);
   LogFont f;
-  f.height = *c.i32("height");
-  f.width = *c.i32("width");
-  f.escapement = *c.i32("escapement");
-  f.orientation = *c.i32("orientation");
-  f.weight = *c.i32("weight");
-  auto small = *c.take(8, "flags");
+  f.height = c.i32("height");
+  f.width = c.i32("width");
+  f.escapement = c.i32("escapement");
+  f.orientation = c.i32("orientation");
+  f.weight = c.i32("weight");
+  const ByteSpan small = c.take(8, "flags");
   f.italic = small[0];
   f.underline = small[1];
   f.strike_out = small[2];
@@ -43,7 +43,7 @@ std::optional<LogFont> parse_font_description(ByteSpan bytes) {
   f.clip_precision = small[5];
   f.quality = small[6];
   f.pitch_and_family = small[7];
-  auto face = *c.take(32, "face name");
+  const ByteSpan face = c.take(32, "face name");
   std::copy(face.begin(), face.end(), f.face_bytes.begin());
   return f;
 }

@@ -33,4 +33,11 @@ std::optional<std::string> utf8_to_gbk(std::string_view utf8) {
   return to_gbk(text);
 }
 
+bool is_utf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text =
+      decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return !decoder.hasError();
+}
+
 }  // namespace wufu

@@ -17,5 +17,7 @@ std::optional<std::string> to_gbk(const QString& text);
 // that converting back gives the same bytes.
 std::optional<std::string> gbk_to_utf8(std::string_view gbk);
 std::optional<std::string> utf8_to_gbk(std::string_view utf8);
+// Whether bytes are well-formed UTF-8.
+bool is_utf8(std::string_view bytes);
 
 }  // namespace wufu

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "window/byte_cursor.h"
 #include "window/control.h"
@@ -52,17 +54,43 @@ struct CreateContext {
   const ControlLookup& controls;
 };
 
+// The kind's operations, type-erased over its property struct (the codec reads a block into the
+// struct these take). make_kind below fills them from typed functions.
 using CreateControl = Control* (*)(const std::any& properties, const CreateContext& context);
 using CreateWindow = WindowControl* (*)(const std::any& properties, const CreateContext& context);
+// The ids among a record's children that do not start visible; a paged container hides every
+// page but its first.
+using HiddenAtStart = std::vector<ControlId> (*)(const Record& record);
 
 struct Kind {
   std::uint16_t code;
   std::string_view name;
   PropertyCodec codec;
-  CreateControl create = nullptr;        // controls
-  CreateWindow create_window = nullptr;  // the window kind
-  bool paged_container = false;          // its child list is split into pages at 0 entries
+  CreateControl create = nullptr;           // controls
+  CreateWindow create_window = nullptr;     // the window kind
+  HiddenAtStart hidden_at_start = nullptr;  // nullptr: every child keeps its visible flag
 };
+
+// A kind from its property struct P, the layout of P's block and its create operation, which takes
+// a `const P&` and returns a Control* (a control kind) or a WindowControl* (the window kind).
+template <class P, const layout::Layout<P>& (*layout_of)(), auto create>
+Kind make_kind(std::uint16_t code, std::string_view name, HiddenAtStart hidden = nullptr) {
+  using Made = std::invoke_result_t<decltype(create), const P&, const CreateContext&>;
+  Kind kind{code, name, codec_for<P, layout_of>(), nullptr, nullptr, hidden};
+  if constexpr (std::is_same_v<Made, WindowControl*>) {
+    kind.create_window = [](const std::any& p, const CreateContext& c) -> WindowControl* {
+      const P* properties = std::any_cast<P>(&p);
+      return properties != nullptr ? create(*properties, c) : nullptr;
+    };
+  } else {
+    static_assert(std::is_same_v<Made, Control*>, "a create operation returns the control");
+    kind.create = [](const std::any& p, const CreateContext& c) -> Control* {
+      const P* properties = std::any_cast<P>(&p);
+      return properties != nullptr ? create(*properties, c) : nullptr;
+    };
+  }
+  return kind;
+}
 
 using KindRegistry = std::span<const Kind>;
 

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QKeyEvent>
@@ -105,6 +106,14 @@ MainWindow::MainWindow(WindowProperties properties, const Record& record)
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
+  // The controls hold on to the control table, which goes with this object's members: they are
+  // deleted first, not after it by the toolkit.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) closed_ = true;
 }
 
 QRect MainWindow::requested_frame() const {
@@ -306,11 +315,10 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-WindowControl* create_main_window(const std::any& properties, const CreateContext& context) {
-  const auto* p = std::any_cast<WindowProperties>(&properties);
-  if (p == nullptr) return nullptr;
+WindowControl* create_main_window(const WindowProperties& properties,
+                                  const CreateContext& context) {
   offer_main_window_accessibility();
-  return new MainWindow(*p, context.record);
+  return new MainWindow(properties, context.record);
 }
 
 }  // namespace wufu

@@ -35,7 +35,8 @@ class MainWindow : public QWidget, public WindowControl {
   void keep(std::unique_ptr<ControlLookup> controls) override;
   const ControlLookup* controls() const override { return controls_.get(); }
   void show_window() override;
-  bool is_open() const override { return true; }
+  // Open until it is closed; a closed window waits for its deletion.
+  bool is_open() const override { return !closed_; }
   void restore_or_activate() override;
   const void* focus_token() const override;
   void restore_focus(const void* token) override;
@@ -49,6 +50,7 @@ class MainWindow : public QWidget, public WindowControl {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
@@ -62,9 +64,10 @@ class MainWindow : public QWidget, public WindowControl {
   WindowProperties properties_;
   const Record& record_;
   std::unique_ptr<ControlLookup> controls_;
+  bool closed_ = false;
 };
 
 // The window kind's create operation.
-WindowControl* create_main_window(const std::any& properties, const CreateContext& context);
+WindowControl* create_main_window(const WindowProperties& properties, const CreateContext& context);
 
 }  // namespace wufu

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,8 +26,18 @@ namespace wufu::layout {
 // How a byte count is stored: u32, checked against the bytes left; or i32, where a count of 0 or
 // less stands for no bytes.
 enum class Count { u32, i32 };
-// How a blob reads in the source form: inline, as a file beside the source, or as a font.
-enum class BlobForm { plain, file, font };
+// How a blob reads in the source form: inline; as a file beside the source, named after its
+// record and field (`file`) or after its record alone, being the control's own picture
+// (`record_file`); or as a font.
+enum class BlobForm { plain, file, record_file, font };
+
+// The name of one value of a stored enumeration, as the source form writes it. A value without
+// a name is written as its number.
+struct ValueName {
+  std::int64_t value;
+  const char* name;
+};
+using ValueNames = std::span<const ValueName>;
 
 template <class P>
 struct Word {
@@ -34,12 +45,14 @@ struct Word {
   std::uint32_t P::*member;
   std::uint32_t since = 0;
   bool hex = false;  // colours and similar values read better in hex
+  ValueNames names = {};
 };
 template <class P>
 struct SignedWord {
   const char* key;
   std::int32_t P::*member;
   std::uint32_t since = 0;
+  ValueNames names = {};
 };
 template <class P>
 struct Text {
@@ -86,55 +99,39 @@ const char* key_of(const F& f) {
   return std::visit([](const auto& x) { return x.key; }, f);
 }
 
-inline std::optional<ByteSpan> read_counted(ByteCursor& c, Count count, const char* key) {
+inline ByteSpan read_counted(ByteCursor& c, Count count, const char* key) {
   return count == Count::u32 ? c.counted(key) : c.signed_counted(key);
 }
 
+// Reads one field into p; a failure stays in the cursor.
 template <class P>
-bool read_field(ByteCursor& c, P& p, const Field<P>& field) {
-  return std::visit(
-      [&](const auto& f) -> bool {
+void read_field(ByteCursor& c, P& p, const Field<P>& field) {
+  std::visit(
+      [&](const auto& f) {
         using F = std::decay_t<decltype(f)>;
         if constexpr (std::is_same_v<F, Word<P>>) {
-          auto v = c.u32(f.key);
-          if (v) p.*f.member = *v;
-          return v.has_value();
+          p.*f.member = c.u32(f.key);
         } else if constexpr (std::is_same_v<F, SignedWord<P>>) {
-          auto v = c.i32(f.key);
-          if (v) p.*f.member = *v;
-          return v.has_value();
+          p.*f.member = c.i32(f.key);
         } else if constexpr (std::is_same_v<F, Text<P>>) {
-          auto b = read_counted(c, f.count, f.key);
-          if (b) p.*f.member = as_string(*b);
-          return b.has_value();
+          p.*f.member = as_string(read_counted(c, f.count, f.key));
         } else if constexpr (std::is_same_v<F, Blob<P>>) {
-          auto b = read_counted(c, f.count, f.key);
-          if (b) (p.*f.member).assign(b->begin(), b->end());
-          return b.has_value();
+          const ByteSpan b = read_counted(c, f.count, f.key);
+          (p.*f.member).assign(b.begin(), b.end());
         } else {
-          auto n16 = c.u16(f.key);
-          if (!n16) return false;
-          std::uint32_t n = *n16;
-          if (n == 0xFFFF) {
-            auto n32 = c.u32(f.key);
-            if (!n32) return false;
-            n = *n32;
-          }
+          std::uint32_t n = c.u16(f.key);
+          if (n == 0xFFFF) n = c.u32(f.key);
           // Each text takes at least its four count bytes.
           if (n > c.left() / 4) {
             c.reject(f.key,
                      "its count of " + std::to_string(n) + " promises more than the bytes hold");
-            return false;
           }
           auto& list = p.*f.member;
           list.clear();
+          if (!c.ok()) return;
           list.reserve(n);
-          for (std::uint32_t i = 0; i < n; ++i) {
-            auto b = c.counted(f.key);
-            if (!b) return false;
-            list.push_back(as_string(*b));
-          }
-          return true;
+          for (std::uint32_t i = 0; i < n && c.ok(); ++i)
+            list.push_back(as_string(c.counted(f.key)));
         }
       },
       field);
@@ -175,18 +172,18 @@ template <class P>
 Result<P> read_block(const Layout<P>& layout, ByteSpan block) {
   if (block.empty()) return layout.defaults;
   ByteCursor c(block);
-  auto version = c.u32("format version");
-  if (!version) return c.error();
-  if (*version > layout.max_version) {
-    return ReadError{0, "format version: " + std::to_string(*version) + " is above " +
+  const std::uint32_t version = c.u32("format version");
+  if (!c.ok()) return c.error();
+  if (version > layout.max_version) {
+    return ReadError{0, "format version: " + std::to_string(version) + " is above " +
                             std::to_string(layout.max_version)};
   }
   P p = layout.absent;
-  p.version = *version;
+  p.version = version;
   for (const auto& field : layout.fields) {
-    if (detail::since_of(field) > *version) continue;
-    if (!detail::read_field(c, p, field)) return c.error();
+    if (detail::since_of(field) <= version) detail::read_field(c, p, field);
   }
+  if (!c.ok()) return c.error();
   ByteSpan rest = c.rest();
   p.trailing.assign(rest.begin(), rest.end());
   return p;

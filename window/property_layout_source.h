@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace wufu::layout {
@@ -34,25 +35,24 @@ inline SourceEntries font_entries(const std::string& key, const LogFont& f) {
   return e;
 }
 
-// Source entries taken one key at a time, in order; what is not taken is an unknown key.
+// Source entries taken one key at a time, in order; what is not taken is an unknown key. Each
+// take is a lookup, so that a long text list is read in linear time.
 class EntryQueue {
  public:
-  explicit EntryQueue(const SourceEntries& entries) : entries_(entries), taken_(entries.size()) {}
+  explicit EntryQueue(const SourceEntries& entries) : entries_(entries), taken_(entries.size()) {
+    for (std::size_t i = 0; i < entries.size(); ++i) by_key_[entries[i].first].indices.push_back(i);
+  }
 
   const SourceValue* take(const std::string& key) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (!taken_[i] && entries_[i].first == key) {
-        taken_[i] = true;
-        return &entries_[i].second;
-      }
-    }
-    return nullptr;
+    auto it = by_key_.find(key);
+    if (it == by_key_.end() || it->second.next == it->second.indices.size()) return nullptr;
+    const std::size_t i = it->second.indices[it->second.next++];
+    taken_[i] = true;
+    return &entries_[i].second;
   }
   bool has(const std::string& key) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (!taken_[i] && entries_[i].first == key) return true;
-    }
-    return false;
+    auto it = by_key_.find(key);
+    return it != by_key_.end() && it->second.next < it->second.indices.size();
   }
   const std::string* first_untaken() const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -62,18 +62,44 @@ class EntryQueue {
   }
 
  private:
+  struct Queue {
+    std::vector<std::size_t> indices;
+    std::size_t next = 0;
+  };
   const SourceEntries& entries_;
   std::vector<bool> taken_;
+  std::map<std::string, Queue, std::less<>> by_key_;
 };
 
 inline ReadError field_error(const std::string& key, const std::string& why) {
   return ReadError{0, "field \"" + key + "\": " + why};
 }
 
+// A number field's value: named by its enumeration, or as a number.
+inline SourceValue number_value(std::int64_t n, bool hex, ValueNames names) {
+  for (const ValueName& v : names) {
+    if (v.value == n) return SourceValue::named(v.name);
+  }
+  return hex ? SourceValue::hex(n) : SourceValue::num(n);
+}
+
 inline std::optional<ReadError> take_number(EntryQueue& q, const std::string& key, std::int64_t lo,
-                                            std::int64_t hi, std::int64_t& out) {
+                                            std::int64_t hi, std::int64_t& out,
+                                            ValueNames names = {}) {
   const SourceValue* v = q.take(key);
   if (!v) return field_error(key, "missing");
+  if (v->form == SourceValue::Form::name) {
+    for (const ValueName& n : names) {
+      if (v->text == n.name) {
+        out = n.value;
+        return std::nullopt;
+      }
+    }
+    std::string known;
+    for (const ValueName& n : names) known += std::string(known.empty() ? "" : ", ") + n.name;
+    return field_error(key, "\"" + v->text + "\" is not " +
+                                (known.empty() ? "a number" : "a number or one of " + known));
+  }
   if (v->form != SourceValue::Form::number && v->form != SourceValue::Form::hex_number) {
     return field_error(key, "a number is wanted here");
   }
@@ -129,12 +155,16 @@ inline std::optional<ReadError> take_font(EntryQueue& q, const std::string& key,
       (e = u8("pitch and family", f.pitch_and_family))) {
     return e;
   }
+  // The face name is NUL-terminated in its 32 bytes, except when it fills all of them.
   std::string face;
   if ((e = take_text(q, key + ".face", face))) return e;
-  if (face.size() > 31) return field_error(key + ".face", "longer than 31 GBK bytes");
+  if (face.size() > 32) return field_error(key + ".face", "longer than 32 GBK bytes");
   Bytes leftovers;
   if (q.has(key + ".face leftovers")) {
     if ((e = take_bytes(q, key + ".face leftovers", leftovers))) return e;
+    if (face.size() == 32) {
+      return field_error(key + ".face leftovers", "a face name of 32 bytes leaves no room");
+    }
     if (leftovers.size() != 31 - face.size()) {
       return field_error(
           key + ".face leftovers",
@@ -158,10 +188,9 @@ SourceEntries to_source(const Layout<P>& layout, const P& p) {
         [&](const auto& f) {
           using F = std::decay_t<decltype(f)>;
           if constexpr (std::is_same_v<F, Word<P>>) {
-            out.push_back(
-                {f.key, f.hex ? SourceValue::hex(p.*f.member) : SourceValue::num(p.*f.member)});
+            out.push_back({f.key, detail::number_value(p.*f.member, f.hex, f.names)});
           } else if constexpr (std::is_same_v<F, SignedWord<P>>) {
-            out.push_back({f.key, SourceValue::num(p.*f.member)});
+            out.push_back({f.key, detail::number_value(p.*f.member, false, f.names)});
           } else if constexpr (std::is_same_v<F, Text<P>>) {
             out.push_back({f.key, SourceValue::txt(p.*f.member)});
           } else if constexpr (std::is_same_v<F, Blob<P>>) {
@@ -170,7 +199,9 @@ SourceEntries to_source(const Layout<P>& layout, const P& p) {
             if (font) {
               for (auto& e : detail::font_entries(f.key, *font)) out.push_back(std::move(e));
             } else {
-              out.push_back({f.key, SourceValue::blob(b, f.form == BlobForm::file ? f.key : "")});
+              const bool file = f.form == BlobForm::file || f.form == BlobForm::record_file;
+              out.push_back({f.key, SourceValue::blob(b, file ? f.key : "",
+                                                      f.form == BlobForm::record_file)});
             }
           } else {
             const auto& list = p.*f.member;
@@ -198,12 +229,13 @@ Result<P> from_source(const Layout<P>& layout, const SourceEntries& entries) {
         [&](const auto& f) -> std::optional<ReadError> {
           using F = std::decay_t<decltype(f)>;
           if constexpr (std::is_same_v<F, Word<P>>) {
-            auto e = detail::take_number(q, f.key, 0, std::numeric_limits<std::uint32_t>::max(), n);
+            auto e = detail::take_number(q, f.key, 0, std::numeric_limits<std::uint32_t>::max(), n,
+                                         f.names);
             if (!e) p.*f.member = static_cast<std::uint32_t>(n);
             return e;
           } else if constexpr (std::is_same_v<F, SignedWord<P>>) {
             auto e = detail::take_number(q, f.key, std::numeric_limits<std::int32_t>::min(),
-                                         std::numeric_limits<std::int32_t>::max(), n);
+                                         std::numeric_limits<std::int32_t>::max(), n, f.names);
             if (!e) p.*f.member = static_cast<std::int32_t>(n);
             return e;
           } else if constexpr (std::is_same_v<F, Text<P>>) {
@@ -213,15 +245,19 @@ Result<P> from_source(const Layout<P>& layout, const SourceEntries& entries) {
             return detail::take_bytes(q, f.key, p.*f.member);
           } else {
             const std::string count_key = std::string(f.key) + " count";
-            if (auto e = detail::take_number(q, count_key, 0, 0xFFFFFF, n)) return e;
+            if (auto e = detail::take_number(q, count_key, 0,
+                                             std::numeric_limits<std::uint32_t>::max(), n)) {
+              return e;
+            }
             auto& list = p.*f.member;
-            list.assign(static_cast<std::size_t>(n), {});
-            for (auto& t : list) {
+            list.clear();
+            for (std::int64_t i = 0; i < n; ++i) {
               if (!q.has(f.key)) {
-                return detail::field_error(
-                    f.key, "fewer entries than its count of " + std::to_string(list.size()));
+                return detail::field_error(f.key,
+                                           "fewer entries than its count of " + std::to_string(n));
               }
-              if (auto e = detail::take_text(q, f.key, t)) return e;
+              list.emplace_back();
+              if (auto e = detail::take_text(q, f.key, list.back())) return e;
             }
             return std::nullopt;
           }

@@ -16,7 +16,7 @@ struct ReadError {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}          // NOLINT(google-explicit-constructor)
   Result(ReadError error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)

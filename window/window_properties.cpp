@@ -4,6 +4,13 @@
 
 namespace wufu {
 
+namespace {
+
+const layout::ValueName positions[] = {
+    {0, "stored place"}, {1, "centred"}, {2, "minimised"}, {3, "maximised"}};
+
+}  // namespace
+
 const layout::Layout<WindowProperties>& window_layout() {
   using P = WindowProperties;
   using namespace layout;
@@ -16,7 +23,7 @@ const layout::Layout<WindowProperties>& window_layout() {
           Word<P>{"maximize button", &P::maximize_button},
           Word<P>{"minimize button", &P::minimize_button},
           Word<P>{"control button", &P::control_button},
-          Word<P>{"position", &P::position},
+          Word<P>{"position", &P::position, 0, false, positions},
           Word<P>{"movable", &P::movable},
           Word<P>{"play mode", &P::play_mode},
           Word<P>{"enter moves focus", &P::enter_moves_focus},

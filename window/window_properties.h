@@ -6,7 +6,6 @@
 
 #include "window/byte_cursor.h"
 #include "window/colour.h"
-#include "window/kind.h"
 #include "window/property_layout.h"
 
 namespace wufu {
@@ -43,7 +42,6 @@ struct WindowProperties {
 };
 
 const layout::Layout<WindowProperties>& window_layout();
-inline constexpr PropertyCodec window_codec = codec_for<WindowProperties, &window_layout>();
 
 struct ScreenPoint {
   int x = 0;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "app/kinds.h"
 #include "tests/support/window_fixture.h"
 #include "window/gbk.h"
 #include "window/main_window.h"
@@ -27,27 +28,32 @@ Control* create_plain(const std::any& properties, const CreateContext& context) 
 }  // namespace
 
 PlainControl::PlainControl(bool focusable, const CreateContext& context)
-    : ControlWidget<QWidget>(context), focusable_(focusable) {
+    : ControlWidget(context), focusable_(focusable) {
   setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// The program's own kind of this code.
+const Kind& program_kind(std::uint16_t code) {
+  return *find_kind(program_kinds(), code);
 }
 
 KindRegistry page_kinds() {
   static const Kind kinds[] = {
-      {window_kind_code, "窗口", window_codec, nullptr, &create_main_window, false},
-      {group_box_kind_code, "分组框", group_box_codec, &create_group_box, nullptr, false},
-      {tab_control_kind_code, "选择夹", tab_control_codec, &create_tab_control, nullptr, true},
-      {plain_kind_code, "plain", plain_codec, &create_plain, nullptr, false},
+      program_kind(window_kind_code),
+      program_kind(group_box_kind_code),
+      program_kind(tab_control_kind_code),
+      {plain_kind_code, "plain", plain_codec, &create_plain},
   };
   return kinds;
 }
 
 KindRegistry page_kinds_with_stand_ins() {
   static const Kind kinds[] = {
-      {window_kind_code, "窗口", window_codec, nullptr, &create_main_window, false},
-      {group_box_kind_code, "分组框", group_box_codec, &create_group_box, nullptr, false},
-      {tab_control_kind_code, "选择夹", tab_control_codec, &create_tab_control, nullptr, true},
-      {10, "label stand-in", plain_codec, &create_plain, nullptr, false},
-      {6, "picture box stand-in", plain_codec, &create_plain, nullptr, false},
+      program_kind(window_kind_code),
+      program_kind(group_box_kind_code),
+      program_kind(tab_control_kind_code),
+      {10, "label stand-in", plain_codec, &create_plain},
+      {6, "picture box stand-in", plain_codec, &create_plain},
   };
   return kinds;
 }

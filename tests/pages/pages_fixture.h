@@ -21,7 +21,7 @@ namespace wufu::testing {
 // byte 1 for a stand-in that takes the keyboard focus.
 constexpr std::uint16_t plain_kind_code = 99;
 
-class PlainControl : public ControlWidget<QWidget> {
+class PlainControl : public ControlWidget {
  public:
   PlainControl(bool focusable, const CreateContext& context);
   bool takes_focus() const override { return focusable_; }

@@ -42,9 +42,7 @@ Bytes block_of(const BlockValues& v) {
 }
 
 Result<PictureBoxProperties> read(const Bytes& block) {
-  auto r = picture_box_codec.read(ByteSpan(block));
-  if (!r) return r.error();
-  return std::any_cast<PictureBoxProperties>(*r);
+  return layout::read_block(picture_box_layout(), ByteSpan(block));
 }
 
 TEST(PictureBoxPropertyBlock, NoBlockGivesTheDefaults) {

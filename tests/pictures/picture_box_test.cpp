@@ -58,7 +58,7 @@ TEST(PictureBoxCreation, IsHiddenAtItsPlaceUnerasedWithTheArrowAndAsStoredOtherw
     Record record =
         make_record(box_id, picture_box_kind_code, "图片框1", 0, 12, 34, 56, 78, {}, {}, state);
     const CreateContext context{window.window(), record, *window.window()->controls()};
-    std::unique_ptr<Control> control(create_picture_box(std::any(p), context));
+    std::unique_ptr<Control> control(create_picture_box(p, context));
     auto* box = dynamic_cast<PictureBox*>(control.get());
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isHidden());
@@ -77,14 +77,12 @@ TEST(PictureBoxCreation, IsHiddenAtItsPlaceUnerasedWithTheArrowAndAsStoredOtherw
   }
 }
 
-TEST(PictureBoxCreation, NeedsItsPropertiesAndAWindow) {
+TEST(PictureBoxCreation, NeedsAWindow) {
   LoadedWindow window(one_window({window_record()}));
   ASSERT_TRUE(window.ok());
   const Record record = box_record(Bytes{}, 10, 10);
   const CreateContext no_window{nullptr, record, *window.window()->controls()};
-  EXPECT_EQ(create_picture_box(std::any(PictureBoxProperties{}), no_window), nullptr);
-  const CreateContext context{window.window(), record, *window.window()->controls()};
-  EXPECT_EQ(create_picture_box(std::any(42), context), nullptr);
+  EXPECT_EQ(create_picture_box(PictureBoxProperties{}, no_window), nullptr);
 }
 
 TEST(PictureBoxCreation, ARecordWithoutAPropertyBlockShowsTheFaceColourAlone) {

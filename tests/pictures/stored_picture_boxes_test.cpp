@@ -70,8 +70,8 @@ const Record* stored_box(const std::string& name) {
 }
 
 PictureBoxProperties properties_of(const Record& record) {
-  auto r = picture_box_codec.read(ByteSpan(record.property_block));
-  return r ? std::any_cast<PictureBoxProperties>(*r) : PictureBoxProperties{};
+  auto r = layout::read_block(picture_box_layout(), ByteSpan(record.property_block));
+  return r ? *r : PictureBoxProperties{};
 }
 
 TEST(StoredPictureBoxes, TheWindowHoldsEightOfThem) {
@@ -92,9 +92,9 @@ TEST_P(StoredPictureBox, ItsRecordIsAsThePictureTableSays) {
   EXPECT_EQ(f.pointer_number(), 0u);
   EXPECT_TRUE(f.events.empty());
 
-  auto read = picture_box_codec.read(ByteSpan(record->property_block));
+  auto read = layout::read_block(picture_box_layout(), ByteSpan(record->property_block));
   ASSERT_TRUE(read.ok()) << read.error().what;
-  const auto& p = std::any_cast<const PictureBoxProperties&>(*read);
+  const PictureBoxProperties& p = *read;
   EXPECT_EQ(p.version, 2u);
   EXPECT_EQ(p.border_style, 0u);
   EXPECT_EQ(p.background, unset_colour);

@@ -10,7 +10,6 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include <any>
 #include <cstdlib>
 
 #include "tests/support/window_fixture.h"
@@ -37,7 +36,7 @@ TEST(LabelCreation, HiddenAtItsPlaceDisabledAsStoredWithTheArrowAndNoErase) {
     const Record record = make_record(0x16010005, label_kind_code, "标签1", 0, 12, 34, 56, 78, {},
                                       {}, state_visible | (disabled ? state_disabled : 0u));
     const CreateContext context{window.window(), record, *window.window()->controls()};
-    auto* label = dynamic_cast<Label*>(create_label(std::any(plain_label("国")), context));
+    auto* label = dynamic_cast<Label*>(create_label(plain_label("国"), context));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isHidden());
     EXPECT_EQ(label->geometry(), QRect(12, 34, 56, 78));
@@ -49,14 +48,6 @@ TEST(LabelCreation, HiddenAtItsPlaceDisabledAsStoredWithTheArrowAndNoErase) {
     EXPECT_EQ(label->text(), QStringLiteral("国"));
     delete label;
   }
-}
-
-TEST(LabelCreation, PropertiesOfAnotherKindMakeNoLabel) {
-  LoadedWindow window(one_window({window_record()}));
-  ASSERT_TRUE(window.ok()) << window.error();
-  const Record record = make_record(0x16010005, label_kind_code, "标签1", 0, 0, 0, 10, 10);
-  const CreateContext context{window.window(), record, *window.window()->controls()};
-  EXPECT_EQ(create_label(std::any(42), context), nullptr);
 }
 
 TEST(LabelCreation, ARejectedPropertyBlockFailsTheLoad) {

@@ -8,8 +8,11 @@
 #include <iterator>
 
 #include "app/kinds.h"
+#include "pages/tab_control_properties.h"
+#include "pictures/picture_box_properties.h"
 #include "tests/support/window_fixture.h"
 #include "texts/label_properties.h"
+#include "tools/describe/source_files.h"
 #include "tools/describe/source_form.h"
 #include "window/gbk.h"
 
@@ -32,6 +35,18 @@ fs::path fresh_dir(const char* name) {
 
 const fs::path assets = WUFU_ASSETS_DIR;
 
+// Prints a description into `dir` and writes the files it names; the source text.
+std::string print_into(const WindowDescription& d, const fs::path& dir) {
+  auto printed = source::print(d, program_kinds(), dir, dir / "pictures");
+  EXPECT_TRUE(printed) << printed.error().what;
+  if (!printed) return {};
+  source::OutputFiles out;
+  for (auto& f : printed->files) out.add(f.path, f.bytes);
+  auto written = out.commit();
+  EXPECT_TRUE(written) << written.error().what;
+  return printed->text;
+}
+
 TEST(SourceForm, SourceToBlockToSourceIsByteForByte) {
   const std::string text = read_text(assets / "window.wufu");
   auto d = source::parse(text, program_kinds(), assets);
@@ -40,9 +55,7 @@ TEST(SourceForm, SourceToBlockToSourceIsByteForByte) {
   auto back = read_description(block);
   ASSERT_TRUE(back) << back.error().what;
   const fs::path dir = fresh_dir("wufu-source-round-trip");
-  auto printed = source::print(*back, program_kinds(), dir, dir / "pictures");
-  ASSERT_TRUE(printed) << printed.error().what;
-  EXPECT_EQ(*printed, text);
+  EXPECT_EQ(print_into(*back, dir), text);
   for (const auto& entry : fs::directory_iterator(assets / "pictures")) {
     EXPECT_EQ(read_text(entry.path()), read_text(dir / "pictures" / entry.path().filename()))
         << entry.path().filename();
@@ -55,9 +68,7 @@ TEST(SourceForm, BlockToSourceToBlockIsByteForByte) {
   auto d = read_description(block);
   ASSERT_TRUE(d);
   const fs::path dir = fresh_dir("wufu-block-round-trip");
-  auto printed = source::print(*d, program_kinds(), dir, dir / "pictures");
-  ASSERT_TRUE(printed);
-  auto parsed = source::parse(*printed, program_kinds(), dir);
+  auto parsed = source::parse(print_into(*d, dir), program_kinds(), dir);
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -86,8 +97,89 @@ TEST(SourceForm, AnyReadableBlockSurvivesEvenWhereItsKindCannotSayIt) {
   ASSERT_TRUE(read);
   auto printed = source::print(*read, program_kinds(), {}, {});
   ASSERT_TRUE(printed);
-  EXPECT_NE(printed->find("properties = hex:"), std::string::npos);
-  auto parsed = source::parse(*printed, program_kinds(), {});
+  EXPECT_NE(printed->text.find("properties = hex:"), std::string::npos);
+  auto parsed = source::parse(printed->text, program_kinds(), {});
+  ASSERT_TRUE(parsed) << parsed.error().what;
+  EXPECT_EQ(write_description(*parsed), block);
+}
+
+TEST(SourceForm, EnumerationsAreWrittenByNameAndUnnamedValuesByNumber) {
+  PictureBoxProperties named;
+  named.display_mode = 1;
+  PictureBoxProperties unnamed;
+  unnamed.display_mode = 7;
+  const Bytes block = write_description(testing::one_window({
+      testing::window_record(),
+      testing::make_record(0x16010002, picture_box_kind_code, "a", 0, 0, 0, 10, 10, {},
+                           layout::write_block(picture_box_layout(), named)),
+      testing::make_record(0x16010003, picture_box_kind_code, "b", 0, 0, 0, 10, 10, {},
+                           layout::write_block(picture_box_layout(), unnamed)),
+  }));
+  auto printed = source::print(*read_description(block), program_kinds(), {}, {});
+  ASSERT_TRUE(printed);
+  EXPECT_NE(printed->text.find("    display mode = stretched\n"), std::string::npos);
+  EXPECT_NE(printed->text.find("    display mode = 7\n"), std::string::npos);
+  auto parsed = source::parse(printed->text, program_kinds(), {});
+  ASSERT_TRUE(parsed) << parsed.error().what;
+  EXPECT_EQ(write_description(*parsed), block);
+}
+
+TEST(SourceForm, DumpedFileNamesBuildBackWhateverTheRecordNamesHold) {
+  // Names that would break a `file:` line, leave the files' folder, hide the file or clash.
+  const char* names[] = {"a\nb", "../up",  "a/b",     "图片框1", "图片框1",
+                         "",     " edge ", ".hidden", "#c",      "x:y"};
+  std::vector<Record> records = {testing::window_record()};
+  ControlId id = 0x16010002;
+  for (const char* name : names) {
+    PictureBoxProperties p;
+    p.picture = {0xFF, 0xD8, 0xFF, static_cast<std::uint8_t>(id)};
+    records.push_back(testing::make_record(id++, picture_box_kind_code, name, 0, 0, 0, 10, 10, {},
+                                           layout::write_block(picture_box_layout(), p)));
+  }
+  records.push_back(testing::make_record(id++, picture_box_kind_code, std::string(300, 'n'), 0, 0,
+                                         0, 10, 10, {},
+                                         layout::write_block(picture_box_layout(), [] {
+                                           PictureBoxProperties p;
+                                           p.picture = {1, 2, 3};
+                                           return p;
+                                         }())));
+  const Bytes block = write_description(testing::one_window(records));
+  auto read = read_description(block);
+  ASSERT_TRUE(read);
+  const fs::path dir = fresh_dir("wufu-file-names");
+  const std::string text = print_into(*read, dir);
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) ++files;
+  }
+  EXPECT_EQ(files, std::size(names) + 1);
+  auto parsed = source::parse(text, program_kinds(), dir);
+  ASSERT_TRUE(parsed) << parsed.error().what;
+  EXPECT_EQ(write_description(*parsed), block);
+}
+
+TEST(SourceForm, FontsAndCaptionsAtTheEdgesOfTheirFormsSurvive) {
+  // A face name that fills all 32 bytes has no NUL; and a text list longer than 0xFFFE entries
+  // takes its count's long form.
+  LogFont font;
+  font.set_face(std::string(32, 'F'));
+  LabelProperties label;
+  label.font = write_font_description(font);
+  TabControlProperties tabs;
+  tabs.captions.assign(0x10000, "c");
+  const Bytes block = write_description(testing::one_window({
+      testing::window_record(),
+      testing::make_record(0x16010002, label_kind_code, "a", 0, 0, 0, 10, 10, {},
+                           layout::write_block(label_layout(), label)),
+      testing::make_record(0x16010003, tab_control_kind_code, "b", 0, 0, 0, 10, 10, {},
+                           layout::write_block(tab_control_layout(), tabs)),
+  }));
+  auto read = read_description(block);
+  ASSERT_TRUE(read);
+  auto printed = source::print(*read, program_kinds(), {}, {});
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(printed->text.find("properties = hex:"), std::string::npos);
+  auto parsed = source::parse(printed->text, program_kinds(), {});
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -117,9 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSource{"version", "    format version = 1\n", "    format version = 2\n",
                   "record 5 (分组框1), field \"format version\""},
-        BadSource{"unknown key", "    caption alignment = 0\n",
-                  "    caption alignment = 0\n    colour = 1\n", "field \"colour\": not a field"},
-        BadSource{"missing key", "    display mode = 2\n", "",
+        BadSource{"unknown key", "    caption alignment = left\n",
+                  "    caption alignment = left\n    colour = 1\n",
+                  "field \"colour\": not a field"},
+        BadSource{
+            "unknown value name", "    display mode = stretched\n", "    display mode = wobbly\n",
+            "record 1 (图片框8), field \"display mode\": \"wobbly\" is not a number or one of "
+            "natural size, stretched, fitted"},
+        BadSource{"missing key", "    display mode = fitted\n", "",
                   "record 10 (图片框6), field \"display mode\": missing"},
         BadSource{"bad number", "  left = 472\n", "  left = 4x2\n",
                   "record 1 (图片框8), field \"left\""},

@@ -22,7 +22,6 @@ const layout::Layout<NoProperties>& no_layout() {
   static const layout::Layout<NoProperties> l{0, {}, {}, {}};
   return l;
 }
-constexpr PropertyCodec no_codec = codec_for<NoProperties, &no_layout>();
 
 class FakeControl : public Control {
  public:
@@ -80,20 +79,30 @@ class FakeWindow : public WindowControl {
 
 std::map<ControlId, FakeControl*> made;
 
-Control* create_fake(const std::any&, const CreateContext& c) {
+Control* create_fake(const NoProperties&, const CreateContext& c) {
   auto* window = static_cast<FakeWindow*>(c.window);
   window->owned.push_back(std::make_unique<FakeControl>(c.record.common.name));
   made[c.record.id] = window->owned.back().get();
   return window->owned.back().get();
 }
-WindowControl* create_fake_window(const std::any&, const CreateContext&) {
+WindowControl* create_fake_window(const NoProperties&, const CreateContext&) {
   return new FakeWindow;
 }
 
+// A paged kind that, like the tab control, starts every child after its first 0 entry hidden.
+std::vector<ControlId> past_first_zero(const Record& r) {
+  auto zero = std::find(r.common.children.begin(), r.common.children.end(), ControlId{0});
+  std::vector<ControlId> hidden;
+  for (auto it = zero; it != r.common.children.end(); ++it) {
+    if (*it != 0) hidden.push_back(*it);
+  }
+  return hidden;
+}
+
 const Kind fake_kinds[] = {
-    {1, "window", no_codec, nullptr, &create_fake_window, false},
-    {5, "plain", no_codec, &create_fake, nullptr, false},
-    {7, "paged", no_codec, &create_fake, nullptr, true},
+    make_kind<NoProperties, &no_layout, &create_fake_window>(1, "window"),
+    make_kind<NoProperties, &no_layout, &create_fake>(5, "plain"),
+    make_kind<NoProperties, &no_layout, &create_fake>(7, "paged", &past_first_zero),
 };
 
 Record record(ControlId id, std::uint16_t kind, const char* name, ControlId parent,
@@ -237,6 +246,21 @@ TEST_F(Builder, ALoopOfParentsLeavesTheControlsOnTheWindow) {
   EXPECT_EQ(made[0x16010003]->container_, nullptr);
   EXPECT_EQ(made[0x16010004]->container_, nullptr);
   EXPECT_EQ(made[0x16010005]->container_, nullptr);
+}
+
+TEST_F(Builder, ControlsOnOneContainerStackTogetherWhateverTheirParentIdSays) {
+  // "b" names no control as its parent and so stands on the window beside "a"; it goes behind
+  // "a" like any sibling there.
+  auto d = description({
+      record(0x06010000, 1, "window", 0),
+      record(0x16010003, 5, "a", 0),
+      record(0x16010004, 5, "b", 0x16010099),
+      record(0x16010005, 5, "c", 0x16010004),
+  });
+  ASSERT_TRUE(load(d));
+  EXPECT_EQ(made[0x16010004]->container_, nullptr);
+  EXPECT_EQ(entries_for("top"), (std::vector<std::string>{"a: top", "c: top"}));
+  EXPECT_EQ(entries_for("behind a"), (std::vector<std::string>{"b: behind a"}));
 }
 
 TEST_F(Builder, ASecondLoadActivatesTheOpenWindow) {

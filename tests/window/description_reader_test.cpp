@@ -202,7 +202,8 @@ TEST(DescriptionReader, HugeCountsAllocateNothing) {
   Bytes b = {0xF8, 0xFF, 0xFF, 0xFF};
   EXPECT_FALSE(read_description(b));
   ByteCursor c(b);
-  EXPECT_FALSE(c.count(4, "items"));
+  EXPECT_EQ(c.count(4, "items"), 0u);
+  EXPECT_FALSE(c.ok());
   EXPECT_EQ(c.position(), 0u);
 }
 

@@ -5,19 +5,20 @@
 //   describe dump BLOCK -o SOURCE [--files DIR]   (files default to the folder "pictures" beside
 //                                                  SOURCE)
 //   describe check SOURCE                          (parses, builds and reads back; writes nothing)
-#include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/kinds.h"
+#include "tools/describe/source_files.h"
 #include "tools/describe/source_form.h"
 #include "window/description.h"
 
 namespace fs = std::filesystem;
 using namespace wufu;
+using wufu::source::OutputFiles;
+using wufu::source::read_regular_file;
 
 namespace {
 
@@ -28,41 +29,57 @@ int usage() {
   return 2;
 }
 
-bool read_file(const fs::path& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool write_file(const fs::path& path, const void* data, std::size_t size) {
-  const fs::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!f) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
-
-int fail(const std::string& file, const std::string& what) {
-  std::cerr << "describe: " << file << ": " << what << "\n";
+// Every failure ends the tool with one line and status 1.
+int fail(const std::string& what) {
+  std::cerr << "describe: " << what << "\n";
   return 1;
 }
 
 Result<Bytes> build(const fs::path& source) {
-  std::string text;
-  if (!read_file(source, text)) return ReadError{0, "cannot read the source"};
-  auto description = source::parse(text, program_kinds(), source.parent_path());
-  if (!description) return description.error();
+  auto bytes = read_regular_file(source);
+  if (!bytes) return bytes.error();
+  auto description = source::parse(as_string(*bytes), program_kinds(), source.parent_path());
+  if (!description) return ReadError{0, source.string() + ": " + description.error().what};
   Bytes block = write_description(*description);
   // The block must read back as it was written; a description the program could not read is
   // never stored.
   auto back = read_description(block);
-  if (!back) return ReadError{0, "the built block does not read back: " + back.error().what};
+  if (!back) {
+    return ReadError{
+        0, source.string() + ": the built block does not read back: " + back.error().what};
+  }
   return block;
+}
+
+int run(const std::string& command, const fs::path& input, const fs::path& output, fs::path files) {
+  OutputFiles out;
+  if (command == "build" || command == "check") {
+    auto block = build(input);
+    if (!block) return fail(block.error().what);
+    if (command == "check") {
+      std::cout << input.string() << ": " << block->size() << " bytes\n";
+      return 0;
+    }
+    out.add(output, std::move(block).value());
+  } else {
+    auto bytes = read_regular_file(input);
+    if (!bytes) return fail(bytes.error().what);
+    auto description = read_description(*bytes);
+    if (!description) {
+      return fail(input.string() + ": offset " + std::to_string(description.error().offset) + ": " +
+                  description.error().what);
+    }
+    const fs::path dir = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+    if (files.empty()) files = dir / "pictures";
+    auto printed = source::print(*description, program_kinds(), dir, files);
+    if (!printed) return fail(printed.error().what);
+    const std::string& text = printed->text;
+    out.add(output, Bytes(text.begin(), text.end()));
+    for (auto& f : printed->files) out.add(std::move(f.path), std::move(f.bytes));
+  }
+  auto written = out.commit();
+  if (!written) return fail(written.error().what);
+  return 0;
 }
 
 }  // namespace
@@ -83,35 +100,13 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-
-  if (command == "build" || command == "check") {
-    if (command == "build" && output.empty()) return usage();
-    auto block = build(input);
-    if (!block) return fail(input.string(), block.error().what);
-    if (command == "check") {
-      std::cout << input.string() << ": " << block->size() << " bytes\n";
-      return 0;
-    }
-    if (!write_file(output, block->data(), block->size()))
-      return fail(output.string(), "cannot write");
-    return 0;
+  if (command != "build" && command != "check" && command != "dump") return usage();
+  if (command != "check" && output.empty()) return usage();
+  if (command != "dump" && !files.empty()) return usage();
+  try {
+    return run(command, input, output, files);
+  } catch (const std::exception& e) {
+    // Nothing below throws by design; should something still do, it is one message all the same.
+    return fail(input.string() + ": " + e.what());
   }
-  if (command == "dump") {
-    if (output.empty()) return usage();
-    std::string bytes;
-    if (!read_file(input, bytes)) return fail(input.string(), "cannot read");
-    auto description = read_description(as_bytes(bytes));
-    if (!description) {
-      return fail(input.string(), "offset " + std::to_string(description.error().offset) + ": " +
-                                      description.error().what);
-    }
-    const fs::path dir = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-    if (files.empty()) files = dir / "pictures";
-    auto text = source::print(*description, program_kinds(), dir, files);
-    if (!text) return fail(input.string(), text.error().what);
-    if (!write_file(output, text->data(), text->size()))
-      return fail(output.string(), "cannot write");
-    return 0;
-  }
-  return usage();
 }

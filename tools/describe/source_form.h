@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "window/description.h"
 #include "window/kind.h"
@@ -32,11 +33,22 @@
 
 namespace wufu::source {
 
-// Prints a description. Blobs meant as files are written into `files_dir` (created as needed)
-// and referenced relative to `source_dir`; with an empty `files_dir` they are printed inline.
-Result<std::string> print(const WindowDescription& description, KindRegistry kinds,
-                          const std::filesystem::path& source_dir,
-                          const std::filesystem::path& files_dir);
+// A printed description: the source text, and the files its `file:` values name.
+struct PrintedSource {
+  struct File {
+    std::filesystem::path path;  // inside the files' folder
+    Bytes bytes;
+  };
+  std::string text;
+  std::vector<File> files;
+};
+
+// Prints a description. Blobs meant as files go into `files_dir`, which must lie inside
+// `source_dir`, and are named relative to `source_dir`; with an empty `files_dir` they are
+// printed inline. Nothing is written: the caller writes the text and the files.
+Result<PrintedSource> print(const WindowDescription& description, KindRegistry kinds,
+                            const std::filesystem::path& source_dir,
+                            const std::filesystem::path& files_dir);
 
 // Parses a source text; file references count from `source_dir`. Errors name the line, the
 // record and the field.

@@ -1,4 +1,5 @@
-// The frame that a label's border style puts around its inner area.
+// The frame that a label's or a picture box's border style puts around its inner area; both kinds
+// store the same border styles and draw the same frames.
 #pragma once
 
 #include <QRect>
@@ -11,14 +12,14 @@ namespace wufu {
 // The frame's thickness in pixels on each side: 1 sunken edge 2, 2 raised dialog frame 3,
 // 3 thin sunken edge 1, 4 double frame 5 (the raised frame outside the sunken edge), 5 single
 // line 1; 0, 6 (the gradient frame, drawn inside the inner area) and any other value 0.
-int label_frame_width(int border_style);
+int control_frame_width(int border_style);
 
-// The inner area of a label of this size: the rectangle less the frame.
-QRect label_inner_area(const QRect& rect, int border_style);
+// The inner area of a control of this size: the rectangle less the frame.
+QRect control_inner_area(const QRect& rect, int border_style);
 
 // Draws the frame of `border_style` in the band between `rect` and its inner area, in the colours
 // of `palette`'s current colour group.
-void draw_label_frame(QPainter& painter, const QRect& rect, int border_style,
-                      const QPalette& palette);
+void draw_control_frame(QPainter& painter, const QRect& rect, int border_style,
+                        const QPalette& palette);
 
 }  // namespace wufu

@@ -1,4 +1,4 @@
-#include "texts/label_frame.h"
+#include "window/control_frame.h"
 
 #include <qdrawutil.h>
 #include <QPainter>
@@ -26,7 +26,7 @@ void draw_raised_frame(QPainter& painter, const QRect& rect, const QPalette& pal
 
 }  // namespace
 
-int label_frame_width(int border_style) {
+int control_frame_width(int border_style) {
   switch (border_style) {
     case sunken_edge:
       return sunken_edge_width;
@@ -42,14 +42,14 @@ int label_frame_width(int border_style) {
   }
 }
 
-QRect label_inner_area(const QRect& rect, int border_style) {
-  const int w = label_frame_width(border_style);
+QRect control_inner_area(const QRect& rect, int border_style) {
+  const int w = control_frame_width(border_style);
   const QRect inner = rect.adjusted(w, w, -w, -w);
   return inner.isValid() ? inner : QRect(rect.center(), QSize(0, 0));
 }
 
-void draw_label_frame(QPainter& painter, const QRect& rect, int border_style,
-                      const QPalette& palette) {
+void draw_control_frame(QPainter& painter, const QRect& rect, int border_style,
+                        const QPalette& palette) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
   switch (border_style) {
     case sunken_edge:

@@ -1,0 +1,364 @@
+// Reading a description from its source form, section by section.
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "tools/describe/source_form.h"
+#include "tools/describe/source_lexer.h"
+#include "tools/describe/source_values.h"
+#include "window/gbk.h"
+
+namespace wufu::source {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Line = SourceLine;
+
+class Parser {
+ public:
+  Parser(KindRegistry kinds, fs::path source_dir) : kinds_(kinds), dir_(std::move(source_dir)) {}
+
+  Result<WindowDescription> parse(const std::string& text) {
+    auto lines = split_lines(text);
+    if (!lines) return lines.error();
+    lines_ = std::move(lines).value();
+    WindowDescription d;
+    std::size_t i = 0;
+    WindowEntry* window = nullptr;
+    bool seen_description = false;
+    while (i < lines_.size()) {
+      const Line& l = lines_[i];
+      if (l.indent != 0)
+        return error(l, "a section (description, window or record) is wanted here");
+      if (l.key == "description" && !l.has_value) {
+        if (seen_description) return error(l, "a second description section");
+        seen_description = true;
+        for (++i; i < lines_.size() && lines_[i].indent > 0; ++i) {
+          const Line& k = lines_[i];
+          if (k.key != "trailing bytes") return error(k, "not a field of the description");
+          auto v = value(k);
+          if (!v) return v.error();
+          if (v->form != Value::Form::bytes) return error(k, "bytes are wanted here");
+          d.trailing = v->bytes;
+        }
+        continue;
+      }
+      if (!seen_description) return error(l, "the source begins with the description section");
+      auto words = split_words(l.key);
+      if (words.size() == 2 && words[0] == "window" && !l.has_value) {
+        auto id = parse_number(words[1]);
+        if (!id || *id < 0 || *id > 0xFFFFFFFF) return error(l, "a window id is wanted here");
+        d.windows.emplace_back();
+        window = &d.windows.back();
+        window->id = static_cast<ControlId>(*id);
+        auto e = window_fields(*window, ++i);
+        if (e) return *e;
+        continue;
+      }
+      if (words.size() == 2 && words[0] == "record" && !l.has_value) {
+        if (window == nullptr) return error(l, "a record before any window");
+        auto id = parse_number(words[1]);
+        if (!id || *id < 0 || *id > 0xFFFFFFFF) return error(l, "a record id is wanted here");
+        Record r;
+        r.id = static_cast<ControlId>(*id);
+        record_index_ = window->records.size();
+        auto e = record_fields(r, ++i);
+        if (e) return *e;
+        window->records.push_back(std::move(r));
+        continue;
+      }
+      return error(l, "unknown section \"" + shown(l.key) + "\"");
+    }
+    if (!seen_description) return ReadError{0, "line 1: the source has no description section"};
+    return d;
+  }
+
+ private:
+  static std::vector<std::string> split_words(const std::string& s) {
+    std::vector<std::string> words;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+  }
+
+  ReadError error(const Line& l, const std::string& what) const {
+    std::string where = "line " + std::to_string(l.number) + ": ";
+    if (record_name_) where += *record_name_ + ", ";
+    return ReadError{static_cast<std::size_t>(l.number), where + what};
+  }
+  ReadError field_error(const Line& l, const std::string& key, const std::string& what) const {
+    return error(l, "field \"" + shown(key) + "\": " + what);
+  }
+
+  // A value, or the error that names its line, record and field.
+  Result<Value> value(const Line& l) {
+    auto v = parse_value(l, dir_);
+    if (!v) return error(l, v.error().what);
+    return v;
+  }
+
+  // Fields of the current section at indent 2, as a map from key to line.
+  std::optional<ReadError> section_fields(std::size_t& i, std::map<std::string, const Line*>& out,
+                                          const std::set<std::string>& known) {
+    for (; i < lines_.size() && lines_[i].indent == 2 && lines_[i].key != "properties"; ++i) {
+      const Line& l = lines_[i];
+      if (known.count(l.key) == 0) return error(l, "unknown field \"" + shown(l.key) + "\"");
+      if (out.count(l.key) != 0) return error(l, "field \"" + shown(l.key) + "\" given twice");
+      out[l.key] = &l;
+    }
+    return std::nullopt;
+  }
+
+  // The value of a field of one form; `out` stays empty when an optional field is absent.
+  std::optional<ReadError> field_value(const std::map<std::string, const Line*>& m,
+                                       const std::string& key, const Line& section, bool required,
+                                       Value::Form form, const char* wanted,
+                                       std::optional<Value>& out) {
+    auto it = m.find(key);
+    if (it == m.end()) {
+      if (required) return field_error(section, key, "missing");
+      return std::nullopt;
+    }
+    auto v = value(*it->second);
+    if (!v) return v.error();
+    out = std::move(v).value();
+    if (out->form != form) return field_error(*it->second, key, std::string(wanted) + " is wanted");
+    return std::nullopt;
+  }
+
+  template <class T>
+  std::optional<ReadError> number_field(const std::map<std::string, const Line*>& m,
+                                        const std::string& key, T& out, const Line& section,
+                                        bool required) {
+    std::optional<Value> v;
+    if (auto e = field_value(m, key, section, required, Value::Form::number, "a number", v))
+      return e;
+    if (!v) return std::nullopt;
+    const auto lo = static_cast<std::int64_t>(std::numeric_limits<T>::min());
+    const auto hi = static_cast<std::int64_t>(std::numeric_limits<T>::max());
+    if (v->number < lo || v->number > hi) {
+      return field_error(*m.at(key), key, std::to_string(v->number) + " is out of range");
+    }
+    out = static_cast<T>(v->number);
+    return std::nullopt;
+  }
+
+  std::optional<ReadError> text_field(const std::map<std::string, const Line*>& m,
+                                      const std::string& key, std::string& out, const Line& section,
+                                      bool required) {
+    std::optional<Value> v;
+    if (auto e = field_value(m, key, section, required, Value::Form::text, "a quoted text", v)) {
+      return e;
+    }
+    if (v) out = v->text;
+    return std::nullopt;
+  }
+
+  std::optional<ReadError> bytes_field(const std::map<std::string, const Line*>& m,
+                                       const std::string& key, Bytes& out, const Line& section,
+                                       bool required) {
+    std::optional<Value> v;
+    if (auto e = field_value(m, key, section, required, Value::Form::bytes, "bytes", v)) return e;
+    if (v) out = v->bytes;
+    return std::nullopt;
+  }
+
+  template <std::size_t N>
+  std::optional<ReadError> fixed_field(const std::map<std::string, const Line*>& m,
+                                       const std::string& key, std::array<std::uint8_t, N>& out,
+                                       const Line& section) {
+    Bytes b;
+    if (auto e = bytes_field(m, key, b, section, false)) return e;
+    if (m.count(key) == 0) return std::nullopt;
+    if (b.size() != N) {
+      return field_error(*m.at(key), key, "wants exactly " + std::to_string(N) + " bytes");
+    }
+    std::copy(b.begin(), b.end(), out.begin());
+    return std::nullopt;
+  }
+
+  std::optional<ReadError> window_fields(WindowEntry& w, std::size_t& i) {
+    const Line& section = lines_[i - 1];
+    record_name_.reset();
+    std::map<std::string, const Line*> m;
+    if (auto e = section_fields(i, m,
+                                {"slot", "reserved word 1", "reserved word 2", "reserved text 1",
+                                 "reserved text 2", "record table"})) {
+      return e;
+    }
+    if (i < lines_.size() && lines_[i].indent != 0) return error(lines_[i], "not a window field");
+    std::optional<ReadError> e;
+    if ((e = number_field(m, "slot", w.slot, section, false)) ||
+        (e = number_field(m, "reserved word 1", w.reserved_word_1, section, false)) ||
+        (e = number_field(m, "reserved word 2", w.reserved_word_2, section, false)) ||
+        (e = text_field(m, "reserved text 1", w.reserved_text_1, section, false)) ||
+        (e = text_field(m, "reserved text 2", w.reserved_text_2, section, false))) {
+      return e;
+    }
+    if (m.count("record table") != 0) {
+      Bytes table;
+      if ((e = bytes_field(m, "record table", table, section, true))) return e;
+      w.stored_table = std::move(table);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<ReadError> record_fields(Record& r, std::size_t& i) {
+    const Line& section = lines_[i - 1];
+    record_name_ = "record " + std::to_string(record_index_);
+    std::map<std::string, const Line*> m;
+    if (auto e =
+            section_fields(i, m, {"kind",     "event source", "reserved 16",  "name",
+                                  "comment",  "control slot", "left",         "top",
+                                  "width",    "height",       "pointer slot", "parent",
+                                  "children", "pointer data", "tag",          "reserved word",
+                                  "state",    "tab order",    "events",       "reserved 20"})) {
+      return e;
+    }
+    CommonFields& f = r.common;
+    std::optional<ReadError> e;
+    if ((e = text_field(m, "name", f.name, section, true))) return e;
+    if (auto utf8 = gbk_to_utf8(f.name); utf8 && !utf8->empty()) {
+      record_name_ = "record " + std::to_string(record_index_) + " (" + *utf8 + ")";
+    }
+    // kind: a kind name of the registry, or the whole kind word as a number
+    auto kind_line = m.find("kind");
+    if (kind_line == m.end()) return field_error(section, "kind", "missing");
+    const Kind* kind = nullptr;
+    {
+      auto v = value(*kind_line->second);
+      if (!v) return v.error();
+      if (v->form == Value::Form::number && v->number >= 0 && v->number <= 0xFFFFFFFF) {
+        f.kind = static_cast<std::uint32_t>(v->number);
+        if (f.library() == 1) kind = find_kind(kinds_, f.kind_code());
+      } else {
+        for (const Kind& k : kinds_) {
+          if (k.name == v->word) kind = &k;
+        }
+        if (kind == nullptr)
+          return field_error(*kind_line->second, "kind", "no kind named " + shown(v->word));
+        f.kind = 0x00010000u | kind->code;
+      }
+    }
+    if ((e = number_field(m, "event source", f.event_source, section, false)) ||
+        (e = fixed_field(m, "reserved 16", f.reserved_16, section)) ||
+        (e = text_field(m, "comment", f.comment, section, false)) ||
+        (e = number_field(m, "control slot", f.control_slot, section, false)) ||
+        (e = number_field(m, "left", f.left, section, true)) ||
+        (e = number_field(m, "top", f.top, section, true)) ||
+        (e = number_field(m, "width", f.width, section, true)) ||
+        (e = number_field(m, "height", f.height, section, true)) ||
+        (e = number_field(m, "pointer slot", f.pointer_slot, section, false)) ||
+        (e = number_field(m, "parent", f.parent, section, false)) ||
+        (e = bytes_field(m, "pointer data", f.pointer_data, section, false)) ||
+        (e = text_field(m, "tag", f.tag, section, false)) ||
+        (e = number_field(m, "reserved word", f.reserved_word, section, false)) ||
+        (e = number_field(m, "state", f.state, section, true)) ||
+        (e = number_field(m, "tab order", f.tab_order, section, false)) ||
+        (e = fixed_field(m, "reserved 20", f.reserved_20, section))) {
+      return e;
+    }
+    if (auto it = m.find("children"); it != m.end() && it->second->value != "none") {
+      for (const auto& w : split_words(it->second->value)) {
+        auto id = parse_number(w);
+        if (!id || *id < 0 || *id > 0xFFFFFFFF) {
+          return field_error(*it->second, "children", "\"" + shown(w) + "\" is not a control id");
+        }
+        f.children.push_back(static_cast<ControlId>(*id));
+      }
+    }
+    if (auto it = m.find("events"); it != m.end() && it->second->value != "none") {
+      for (const auto& w : split_words(it->second->value)) {
+        const auto colon = w.find(':');
+        auto event = parse_number(w.substr(0, colon));
+        auto handler =
+            colon == std::string::npos ? std::nullopt : parse_number(w.substr(colon + 1));
+        if (!event || !handler || *event < 0 || *event > 0xFFFFFFFF || *handler < 0 ||
+            *handler > 0xFFFFFFFF) {
+          return field_error(*it->second, "events", "\"" + shown(w) + "\" is not event:handler");
+        }
+        f.events.push_back(
+            {static_cast<std::uint32_t>(*event), static_cast<std::uint32_t>(*handler)});
+      }
+    }
+    // The property block.
+    if (i < lines_.size() && lines_[i].indent == 2 && lines_[i].key == "properties") {
+      const Line& p = lines_[i++];
+      if (p.has_value) {
+        auto v = value(p);
+        if (!v) return v.error();
+        if (v->form != Value::Form::bytes) return field_error(p, "properties", "bytes are wanted");
+        r.property_block = v->bytes;
+      } else {
+        if (kind == nullptr)
+          return error(p, "a kind this tool does not know needs properties = hex:...");
+        SourceEntries entries;
+        entry_lines_.clear();
+        const Line* first = nullptr;
+        for (; i < lines_.size() && lines_[i].indent >= 4; ++i) {
+          const Line& l = lines_[i];
+          if (first == nullptr) first = &l;
+          auto v = value(l);
+          if (!v) return v.error();
+          SourceValue sv;
+          switch (v->form) {
+            case Value::Form::number:
+              sv = v->hex ? SourceValue::hex(v->number) : SourceValue::num(v->number);
+              break;
+            case Value::Form::text:
+              sv = SourceValue::txt(v->text);
+              break;
+            case Value::Form::bytes:
+              sv = SourceValue::blob(v->bytes);
+              break;
+            case Value::Form::word:
+              sv = SourceValue::named(v->word);
+              break;
+          }
+          entries.push_back({l.key, std::move(sv)});
+          entry_lines_[l.key] = &l;
+        }
+        auto properties = kind->codec.from_source(entries);
+        if (!properties) {
+          const Line& at = line_of_error(properties.error().what, first != nullptr ? *first : p);
+          return error(at, shown(properties.error().what, std::string::npos));
+        }
+        r.property_block = kind->codec.write(*properties);
+      }
+    }
+    if (i < lines_.size() && lines_[i].indent != 0)
+      return error(lines_[i], "not a field of this record");
+    return std::nullopt;
+  }
+
+  // The line of the field that a property error names, so that the message points at it.
+  const Line& line_of_error(const std::string& what, const Line& fallback) {
+    const auto open = what.find('"');
+    const auto close = open == std::string::npos ? open : what.find('"', open + 1);
+    if (close != std::string::npos) {
+      auto it = entry_lines_.find(what.substr(open + 1, close - open - 1));
+      if (it != entry_lines_.end()) return *it->second;
+    }
+    return fallback;
+  }
+
+  KindRegistry kinds_;
+  fs::path dir_;
+  std::vector<Line> lines_;
+  std::optional<std::string> record_name_;
+  std::size_t record_index_ = 0;
+  std::map<std::string, const Line*> entry_lines_;
+};
+
+}  // namespace
+
+Result<WindowDescription> parse(const std::string& text, KindRegistry kinds,
+                                const fs::path& source_dir) {
+  return Parser(kinds, source_dir).parse(text);
+}
+
+}  // namespace wufu::source

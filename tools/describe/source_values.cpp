@@ -1,0 +1,276 @@
+#include "tools/describe/source_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "tools/describe/source_files.h"
+#include "window/gbk.h"
+
+namespace wufu::source {
+
+namespace {
+
+void escape_into(std::string& out, unsigned char c) {
+  switch (c) {
+    case '\\':
+      out += "\\\\";
+      break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    default:
+      if (c < 0x20 || c == 0x7F) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", c);
+        out += buf;
+      } else {
+        out += static_cast<char>(c);
+      }
+  }
+}
+
+Result<std::string> unquote(const SourceLine& l, const std::string& s) {
+  auto field_error = [&](const std::string& what) {
+    return ReadError{static_cast<std::size_t>(l.number), "field \"" + shown(l.key) + "\": " + what};
+  };
+  std::string gbk;
+  std::string run;  // UTF-8 not yet converted
+  auto flush = [&]() -> bool {
+    if (run.empty()) return true;
+    auto part = utf8_to_gbk(run);
+    if (!part) return false;
+    gbk += *part;
+    run.clear();
+    return true;
+  };
+  std::size_t i = 1;
+  for (; i < s.size() && s[i] != '"'; ++i) {
+    if (s[i] != '\\') {
+      run += s[i];
+      continue;
+    }
+    if (++i >= s.size()) break;
+    switch (s[i]) {
+      case '\\':
+        run += '\\';
+        break;
+      case '"':
+        run += '"';
+        break;
+      case 'r':
+        run += '\r';
+        break;
+      case 'n':
+        run += '\n';
+        break;
+      case 't':
+        run += '\t';
+        break;
+      case 'x': {
+        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+          return field_error("\\x wants two hex digits");
+        }
+        if (!flush()) {
+          return field_error("the text holds a character that GBK cannot hold");
+        }
+        gbk += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+        break;
+      }
+      default:
+        return field_error("unknown escape \\" + shown(std::string(1, s[i])));
+    }
+  }
+  if (i != s.size() - 1) {
+    return field_error("the quoted text does not end with its closing quote");
+  }
+  if (!flush()) {
+    return field_error("the text holds a character that GBK cannot hold");
+  }
+  return gbk;
+}
+
+}  // namespace
+
+std::string hex32(std::uint64_t v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%08llX", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+std::string hex_bytes(ByteSpan b) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(b.size() * 2);
+  for (auto byte : b) {
+    s += digits[byte >> 4];
+    s += digits[byte & 15];
+  }
+  return s;
+}
+
+bool all_zero(ByteSpan b) {
+  return std::all_of(b.begin(), b.end(), [](std::uint8_t x) { return x == 0; });
+}
+
+std::string quote(const std::string& gbk) {
+  std::string out = "\"";
+  if (auto utf8 = gbk_to_utf8(gbk)) {
+    for (unsigned char c : *utf8) escape_into(out, c);
+  } else {
+    for (unsigned char c : gbk) {
+      if (c >= 0x80) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", c);
+        out += buf;
+      } else {
+        escape_into(out, c);
+      }
+    }
+  }
+  return out + "\"";
+}
+
+std::optional<std::vector<std::string>> as_lines(const std::string& gbk) {
+  if (gbk.find("\r\n") == std::string::npos) return std::nullopt;
+  auto utf8 = gbk_to_utf8(gbk);
+  if (!utf8) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = utf8->find("\r\n", start);
+    std::string line =
+        utf8->substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (unsigned char c : line) {
+      if (c < 0x20 || c == 0x7F) return std::nullopt;
+    }
+    lines.push_back(std::move(line));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string shown(const std::string& text, std::size_t longest) {
+  std::string out;
+  std::size_t end = std::min(text.size(), longest);
+  while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (end < text.size()) out += "...";
+  return out;
+}
+
+std::optional<std::int64_t> parse_number(const std::string& s, bool* hex) {
+  if (s.empty()) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    std::int64_t v = 0;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+      if (s.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+        return std::nullopt;
+      v = static_cast<std::int64_t>(std::stoull(s.substr(2), &used, 16));
+      if (hex) *hex = true;
+      used += 2;
+    } else {
+      if (s.find_first_not_of("-0123456789") != std::string::npos) return std::nullopt;
+      v = std::stoll(s, &used, 10);
+    }
+    if (used != s.size()) return std::nullopt;
+    return v;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+Result<Value> parse_value(const SourceLine& l, const std::filesystem::path& source_dir) {
+  auto field_error = [&](const std::string& what) {
+    return ReadError{static_cast<std::size_t>(l.number), "field \"" + shown(l.key) + "\": " + what};
+  };
+  Value v;
+  if (!l.has_value) {
+    if (!l.is_field) {
+      return ReadError{static_cast<std::size_t>(l.number),
+                       "\"" + shown(l.key) + "\" needs a value"};
+    }
+    std::string gbk;
+    for (std::size_t i = 0; i < l.continuation.size(); ++i) {
+      auto part = utf8_to_gbk(l.continuation[i]);
+      if (!part) {
+        return field_error("a line holds a character that GBK cannot hold");
+      }
+      if (i != 0) gbk += "\r\n";
+      gbk += *part;
+    }
+    v.form = Value::Form::text;
+    v.text = std::move(gbk);
+    return v;
+  }
+  if (!l.continuation.empty()) {
+    return field_error("| lines follow a field that has a value");
+  }
+  const std::string& s = l.value;
+  v.word = s;
+  if (s[0] == '"') {
+    auto t = unquote(l, s);
+    if (!t) return t.error();
+    v.form = Value::Form::text;
+    v.text = std::move(*t);
+    return v;
+  }
+  if (s == "none") {
+    v.form = Value::Form::bytes;
+    return v;
+  }
+  if (s.rfind("hex:", 0) == 0) {
+    const std::string h = s.substr(4);
+    if (h.size() % 2 != 0 || h.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+      return field_error("hex: wants an even number of hex digits");
+    }
+    v.form = Value::Form::bytes;
+    v.bytes.reserve(h.size() / 2);
+    for (std::size_t i = 0; i < h.size(); i += 2) {
+      v.bytes.push_back(static_cast<std::uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+    }
+    return v;
+  }
+  if (s.rfind("file:", 0) == 0) {
+    auto bytes = read_referenced_file(source_dir, std::string_view(s).substr(5));
+    if (!bytes) {
+      return field_error(bytes.error().what);
+    }
+    v.form = Value::Form::bytes;
+    v.bytes = std::move(bytes).value();
+    return v;
+  }
+  if (auto n = parse_number(s, &v.hex)) {
+    v.form = Value::Form::number;
+    v.number = *n;
+    return v;
+  }
+  v.form = Value::Form::word;
+  return v;
+}
+
+}  // namespace wufu::source
