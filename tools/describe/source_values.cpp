@@ -11,6 +11,17 @@ namespace wufu::source {
 
 namespace {
 
+// A control byte as \xNN; any other byte as it is.
+void append_visible(std::string& out, unsigned char c) {
+  if (c < 0x20 || c == 0x7F) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02X", c);
+    out += buf;
+  } else {
+    out += static_cast<char>(c);
+  }
+}
+
 void escape_into(std::string& out, unsigned char c) {
   switch (c) {
     case '\\':
@@ -29,13 +40,7 @@ void escape_into(std::string& out, unsigned char c) {
       out += "\\t";
       break;
     default:
-      if (c < 0x20 || c == 0x7F) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", c);
-        out += buf;
-      } else {
-        out += static_cast<char>(c);
-      }
+      append_visible(out, c);
   }
 }
 
@@ -169,14 +174,7 @@ std::string shown(const std::string& text, std::size_t longest) {
     --end;
   }
   for (std::size_t i = 0; i < end; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
+    append_visible(out, static_cast<unsigned char>(text[i]));
   }
   if (end < text.size()) out += "...";
   return out;
