@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while.
+# Builds the libFuzzer targets with clang and runs each for a while, one after the other.
 #
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
-# the stored block, a copy of it without pictures, and the assets' pictures. Corpora grow in
-# build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
-# belongs, once fixed, in fuzz/regressions/<target>/.
+# the stored block and the block without its pictures (description), the assets' pictures
+# (picture), and the block without its pictures with the small hand-made windows of
+# fuzz/seeds/window/ (window). Corpora grow in build-sanitize/corpus/; an input that finds a
+# fault is written to build-sanitize/findings/ and belongs, once fixed, in
+# fuzz/regressions/<target>/. Each target's last lines, with its executions per second, are
+# printed; its whole log is build-sanitize/fuzz-<target>.log.
 set -euo pipefail
 seconds=${1:-30}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,22 +19,30 @@ if [[ ! -f $build/build.ninja ]]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWUFU_FUZZ=ON -DWUFU_BENCH=OFF
 fi
-cmake --build "$build" --target description_fuzz picture_fuzz wufu_description_block
+cmake --build "$build" --target description_fuzz picture_fuzz window_fuzz \
+  wufu_description_block wufu_fuzz_seeds
 
 seeds=$build/seeds
-mkdir -p "$seeds/description" "$seeds/picture" "$build/findings"
+rm -rf "$seeds"
+mkdir -p "$seeds/description" "$seeds/picture" "$seeds/window" "$build/findings"
 cp "$build/window.bin" "$seeds/description/window.bin"
-# The same description without its pictures: small enough for many mutations a second.
-sed -E 's/= file:pictures\/.*/= none/' "$here/assets/window.wufu" > "$seeds/no-pictures.wufu"
-"$build/tools/describe/describe" build "$seeds/no-pictures.wufu" -o "$seeds/description/no-pictures.bin"
+cp "$build/fuzz/seeds/no-pictures.bin" "$seeds/description/no-pictures.bin"
 cp "$here"/assets/pictures/* "$seeds/picture/"
+cp "$build/fuzz/seeds/no-pictures.bin" "$build"/fuzz/seeds/window/*.bin "$seeds/window/"
+
+# Inputs no longer than the largest seed that a target mutates well: the window target builds
+# and paints whatever reads, so it keeps to the description without pictures.
+declare -A max_len=([window]=8192)
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export LSAN_OPTIONS=suppressions=$here/tools/leak-suppressions.txt:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
-for target in description picture; do
+for target in description picture window; do
   corpus=$build/corpus/$target
   mkdir -p "$corpus"
-  args=(-rss_limit_mb=4096 -timeout=20 -artifact_prefix="$build/findings/$target-")
+  args=(-rss_limit_mb=4096 -timeout=20 -print_final_stats=1
+    -artifact_prefix="$build/findings/$target-")
+  if [[ -n ${max_len[$target]:-} ]]; then args+=(-max_len="${max_len[$target]}"); fi
   if [[ $seconds != 0 ]]; then args+=(-max_total_time="$seconds"); fi
   echo "fuzzing $target for ${seconds}s"
   log=$build/fuzz-$target.log
@@ -41,5 +52,6 @@ for target in description picture; do
     echo "fuzzing $target found a fault; the input is in $build/findings/" >&2
     exit 1
   fi
-  tail -n 2 "$log"
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+  tail -n 1 "$log"
 done

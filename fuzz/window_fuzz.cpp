@@ -1,0 +1,149 @@
+// Fuzzes the window builder and the kinds' create operations: any block that reads is loaded,
+// window by window, offscreen through the program's kinds, and every page of each window is
+// painted once. What is built must hang together: every control exists, none is nested deeper
+// than the container depth limit, and each one's container is the window or another control.
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTabBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "app/kinds.h"
+#include "pages/tab_control.h"
+#include "pictures/picture_box.h"
+#include "pictures/picture_box_properties.h"
+#include "window/builder.h"
+#include "window/control_id.h"
+#include "window/description.h"
+
+using namespace wufu;
+
+namespace {
+
+// Pictures are fuzzed on their own (picture_fuzz); here a picture box keeps its picture only when
+// its header tells a size of at most this many pixels, so that a tiny file claiming a huge size
+// costs little.
+constexpr qint64 max_picture_pixels = 1 << 16;
+
+Control* create_small_picture_box(const PictureBoxProperties& properties,
+                                  const CreateContext& context) {
+  QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(properties.picture.data()),
+                              static_cast<qsizetype>(properties.picture.size()));
+  QBuffer buffer(&bytes);
+  QImageReader header(&buffer);
+  const QSize size = header.size();
+  if (size.isValid() && qint64{size.width()} * size.height() <= max_picture_pixels) {
+    return create_picture_box(properties, context);
+  }
+  PictureBoxProperties without = properties;
+  without.picture.clear();
+  return create_picture_box(without, context);
+}
+
+// The program's kinds, the picture box's pictures bounded as above.
+KindRegistry fuzz_kinds() {
+  static const std::vector<Kind> kinds = [] {
+    std::vector<Kind> k(program_kinds().begin(), program_kinds().end());
+    for (Kind& kind : k) {
+      if (kind.code == picture_box_kind_code) {
+        kind.create =
+            make_kind<PictureBoxProperties, &picture_box_layout, &create_small_picture_box>(
+                kind.code, kind.name)
+                .create;
+      }
+    }
+    return k;
+  }();
+  return kinds;
+}
+
+// Windows loaded and pages painted per input, at most: a block may describe many of either.
+constexpr std::size_t max_windows = 4;
+constexpr int max_paints = 24;
+
+void check_built(const WindowControl& window) {
+  const ControlLookup* controls = window.controls();
+  if (controls == nullptr) std::abort();
+  const auto* window_widget = dynamic_cast<const QWidget*>(&window);
+  for (std::size_t i = 1; i < controls->size(); ++i) {
+    if (id_is_menu_item(controls->record_at(i).id)) continue;
+    const auto* widget = dynamic_cast<const QWidget*>(controls->control_at(i));
+    if (widget == nullptr) std::abort();
+    std::size_t depth = 0;
+    for (; widget != nullptr && widget != window_widget; widget = widget->parentWidget()) {
+      if (++depth > max_container_depth) std::abort();
+    }
+    if (widget != window_widget) std::abort();
+  }
+}
+
+// Every page of each tab control, selected as a click on its tab selects it, painted once; a
+// window without one is painted as it is.
+void paint_pages(const WindowControl& window, int& paints) {
+  auto* widget = dynamic_cast<QWidget*>(const_cast<WindowControl*>(&window));
+  QImage image(160, 120, QImage::Format_RGB32);
+  auto paint = [&] {
+    QApplication::sendPostedEvents();
+    QPainter painter(&image);
+    widget->render(&painter, QPoint(), QRegion(image.rect()));
+    ++paints;
+  };
+  const ControlLookup* controls = window.controls();
+  bool paged = false;
+  for (std::size_t i = 1; i < controls->size() && paints < max_paints; ++i) {
+    auto* tabs = dynamic_cast<TabControl*>(controls->control_at(i));
+    if (tabs == nullptr) continue;
+    paged = true;
+    auto* strip = dynamic_cast<QTabBar*>(tabs->strip());
+    for (int page = 0; page < tabs->page_count() && paints < max_paints; ++page) {
+      if (strip != nullptr) {
+        strip->setCurrentIndex(page);
+      } else {
+        tabs->set_current_page(page);
+        tabs->show_current_page();
+      }
+      paint();
+    }
+  }
+  if (!paged) paint();
+}
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "window_fuzz";
+  static char* argv[] = {name, nullptr};
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication app(argc, argv);
+  return app;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  application();
+  auto description = read_description(ByteSpan(data, size));
+  if (!description) return 0;
+  int paints = 0;
+  WindowBuilder builder(*description, fuzz_kinds());
+  const std::size_t windows = std::min(description->windows.size(), max_windows);
+  for (std::size_t w = 0; w < windows; ++w) {
+    auto loaded = builder.load(description->windows[w].id);
+    if (!loaded) continue;  // what was made stays hidden until the builder goes
+    check_built(**loaded);
+    paint_pages(**loaded, paints);
+    builder.window_destroyed(*loaded);
+    delete dynamic_cast<QWidget*>(*loaded);
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return 0;
+}
