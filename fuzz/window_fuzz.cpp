@@ -1,7 +1,9 @@
 // Fuzzes the window builder and the kinds' create operations: any block that reads is loaded,
 // window by window, offscreen through the program's kinds, and every page of each window is
 // painted once. What is built must hang together: every control exists, none is nested deeper
-// than the container depth limit, and each one's container is the window or another control.
+// than the container depth limit, and each one's container is the window or another control;
+// once the windows and the builder are gone, no widget is left (libFuzzer's own leak check, which
+// the toolkit's caches set off at nearly every run, is left off for this target).
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
@@ -127,12 +129,11 @@ QApplication& application() {
   return app;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  application();
-  auto description = read_description(ByteSpan(data, size));
-  if (!description) return 0;
+// Every window of the description (the first few), loaded, checked and painted, then closed;
+// windows that fail to load go with the builder.
+void load_and_paint(ByteSpan bytes) {
+  auto description = read_description(bytes);
+  if (!description) return;
   int paints = 0;
   WindowBuilder builder(*description, fuzz_kinds());
   const std::size_t windows = std::min(description->windows.size(), max_windows);
@@ -144,6 +145,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     builder.window_destroyed(*loaded);
     delete dynamic_cast<QWidget*>(*loaded);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  application();
+  load_and_paint(ByteSpan(data, size));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!QApplication::allWidgets().isEmpty()) std::abort();  // a control or a window outlived it
   return 0;
 }

@@ -31,8 +31,12 @@ cp "$here"/assets/pictures/* "$seeds/picture/"
 cp "$build/fuzz/seeds/no-pictures.bin" "$build"/fuzz/seeds/window/*.bin "$seeds/window/"
 
 # Inputs no longer than the largest seed that a target mutates well: the window target builds
-# and paints whatever reads, so it keeps to the description without pictures.
+# and paints whatever reads, so it keeps to the description without pictures. The toolkit's
+# caches grow at nearly every window run, which would set libFuzzer's leak check (a pause of the
+# whole process) off each time; the window target checks instead that no widget outlives a run,
+# and the sanitizer suite's replay of its seeds and regressions checks for leaks at exit.
 declare -A max_len=([window]=8192)
+declare -A leak_check=([window]=0)
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$here/tools/leak-suppressions.txt:print_suppressions=0
@@ -43,6 +47,7 @@ for target in description picture window; do
   args=(-rss_limit_mb=4096 -timeout=20 -print_final_stats=1
     -artifact_prefix="$build/findings/$target-")
   if [[ -n ${max_len[$target]:-} ]]; then args+=(-max_len="${max_len[$target]}"); fi
+  args+=(-detect_leaks="${leak_check[$target]:-1}")
   if [[ $seconds != 0 ]]; then args+=(-max_total_time="$seconds"); fi
   echo "fuzzing $target for ${seconds}s"
   log=$build/fuzz-$target.log
@@ -52,6 +57,5 @@ for target in description picture window; do
     echo "fuzzing $target found a fault; the input is in $build/findings/" >&2
     exit 1
   fi
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
-  tail -n 1 "$log"
+  grep -E '^(Done [0-9]+ runs|stat::(average_exec_per_sec|peak_rss_mb))' "$log" || true
 done
