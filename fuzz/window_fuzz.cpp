@@ -125,6 +125,9 @@ QApplication& application() {
   static char name[] = "window_fuzz";
   static char* argv[] = {name, nullptr};
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The toolkit's warnings about damaged pictures and outsized windows say nothing a run needs,
+  // and writing them costs time at nearly every run.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   static QApplication app(argc, argv);
   return app;
 }
