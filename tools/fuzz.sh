@@ -4,12 +4,12 @@
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
-# the stored block and the block without its pictures (description), the assets' pictures
-# (picture), and the block without its pictures with the small hand-made windows of
-# fuzz/seeds/window/ (window). Corpora grow in build-sanitize/corpus/; an input that finds a
-# fault is written to build-sanitize/findings/ and belongs, once fixed, in
-# fuzz/regressions/<target>/. Each target's last lines, with its executions per second, are
-# printed; its whole log is build-sanitize/fuzz-<target>.log.
+# the stored block (description), the assets' pictures (picture), and for the description and
+# the window targets the block without its pictures and the small hand-made descriptions of
+# fuzz/seeds/<target>/ (sources, built to blocks by the build). Corpora grow in
+# build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
+# belongs, once fixed, in fuzz/regressions/<target>/. Each target's number of runs, executions
+# per second and peak memory are printed; its whole log is build-sanitize/fuzz-<target>.log.
 set -euo pipefail
 seconds=${1:-30}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,9 +26,15 @@ seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds/description" "$seeds/picture" "$seeds/window" "$build/findings"
 cp "$build/window.bin" "$seeds/description/window.bin"
-cp "$build/fuzz/seeds/no-pictures.bin" "$seeds/description/no-pictures.bin"
 cp "$here"/assets/pictures/* "$seeds/picture/"
-cp "$build/fuzz/seeds/no-pictures.bin" "$build"/fuzz/seeds/window/*.bin "$seeds/window/"
+# The block without pictures, and the description sources of fuzz/seeds/<target>/ as the build
+# made them into blocks.
+for target in description window; do
+  cp "$build/fuzz/seeds/no-pictures.bin" "$seeds/$target/"
+  if [[ -d $build/fuzz/seeds/$target ]]; then
+    cp "$build/fuzz/seeds/$target"/*.bin "$seeds/$target/"
+  fi
+done
 
 # Inputs no longer than the largest seed that a target mutates well: the window target builds
 # and paints whatever reads, so it keeps to the description without pictures. The toolkit's
