@@ -156,6 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   application();
   load_and_paint(ByteSpan(data, size));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Timers that are due run as the message loop would run them: the toolkit trims its font
+  // cache on one, which would otherwise grow with every font a run asks for.
+  QApplication::processEvents();
   if (!QApplication::allWidgets().isEmpty()) std::abort();  // a control or a window outlived it
   return 0;
 }
