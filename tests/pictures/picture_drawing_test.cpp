@@ -16,19 +16,29 @@ namespace {
 constexpr QRgb background = 0xFF00A000;  // what the control painted before the picture
 
 DecodedPicture rgb_picture(int width, int height, std::vector<QRgb> colours) {
-  DecodedPicture picture{PictureKind::jpeg, width, height, PixelLayout::rgb, {}};
+  DecodedPicture picture;
+  picture.kind = PictureKind::jpeg;
+  picture.width = width;
+  picture.height = height;
+  picture.layout = PixelLayout::rgb;
   for (QRgb c : colours)
     picture.pixels.insert(picture.pixels.end(),
                           {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))});
   return picture;
 }
 
-// Colours with their alpha, as straight BGRA.
+// Colours with their alpha, as straight BGRA; opaque, as a decoder says, when every alpha is full.
 DecodedPicture bgra_picture(int width, int height, std::vector<QRgb> colours) {
-  DecodedPicture picture{PictureKind::png, width, height, PixelLayout::bgra, {}};
-  for (QRgb c : colours)
+  DecodedPicture picture;
+  picture.kind = PictureKind::png;
+  picture.width = width;
+  picture.height = height;
+  picture.layout = PixelLayout::bgra;
+  for (QRgb c : colours) {
     picture.pixels.insert(picture.pixels.end(), {std::uint8_t(qBlue(c)), std::uint8_t(qGreen(c)),
                                                  std::uint8_t(qRed(c)), std::uint8_t(qAlpha(c))});
+    picture.opaque = picture.opaque && qAlpha(c) == 255;
+  }
   return picture;
 }
 
