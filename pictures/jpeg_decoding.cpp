@@ -40,6 +40,7 @@ struct Session {
   std::size_t image_size;
   std::uint8_t* pixels;       // output_width * output_height * 3 bytes
   std::uint8_t* scratch_row;  // one decoder row when its components are not red, green, blue
+  JpegDecodeTrace* trace;
   // Set once the source has run out and supplied its end-of-image marker: every row after that
   // comes from no data.
   bool data_ended;
@@ -50,9 +51,13 @@ struct Session {
   std::longjmp(reinterpret_cast<ErrorManager*>(common->err)->escape, 1);
 }
 
-// Warnings and trace messages are dropped; the one that tells of data running out is noted.
+// Warnings and trace messages are dropped; the two that tell of the scan data running out are
+// noted: the source's end (it then supplies an end-of-image marker) and a marker met where the
+// entropy-coded data were to go on. Either way the decoder goes on from no data.
 void note_message(j_common_ptr common, int level) {
-  if (level >= 0 || common->err->msg_code != JWRN_JPEG_EOF) return;
+  if (level >= 0) return;
+  const int code = common->err->msg_code;
+  if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) return;
   // The decompressor is the session's first member.
   Session& s = *reinterpret_cast<Session*>(common);
   if (!s.data_ended) {
@@ -132,6 +137,7 @@ bool fill_from_no_data(Session& s, std::size_t row_bytes) {
   const std::uint8_t* last = s.pixels + row_bytes * (d.output_scanline - 1);
   for (JDIMENSION y = d.output_scanline; y < d.output_height; ++y)
     std::memcpy(s.pixels + row_bytes * y, last, row_bytes);
+  if (s.trace != nullptr) s.trace->filled_from_no_data = true;
   return true;
 }
 
@@ -144,6 +150,7 @@ bool decompress(Session& s) {
   const std::size_t row_bytes = std::size_t{width} * 3;
   const bool inverted_cmyk = d.saw_Adobe_marker;
   while (d.output_scanline < d.output_height) {
+    if (s.trace != nullptr) s.trace->rows_decoded = d.output_scanline;
     if (fill_from_no_data(s, row_bytes)) return true;
     std::uint8_t* out = s.pixels + row_bytes * d.output_scanline;
     if (d.output_components == 3) {
@@ -164,6 +171,7 @@ bool decompress(Session& s) {
       cmyk_to_rgb(row, out, width, inverted_cmyk);
     }
   }
+  if (s.trace != nullptr) s.trace->rows_decoded = d.output_scanline;
   jpeg_finish_decompress(&d);
   return true;
 }
@@ -201,10 +209,11 @@ std::optional<PictureClaim> claim_jpeg(std::span<const std::uint8_t> image) {
 }
 
 std::optional<DecodedPicture> decode_jpeg(std::span<const std::uint8_t> image,
-                                          const PixelGate& gate) {
+                                          const PixelGate& gate, JpegDecodeTrace* trace) {
   HeaderRead header(image);
   if (!header.ok) return std::nullopt;
   Session& session = header.session;
+  session.trace = trace;
   const jpeg_decompress_struct& d = session.decompressor;
 
   DecodedPicture picture;

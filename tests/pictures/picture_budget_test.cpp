@@ -12,6 +12,7 @@
 
 #include "pictures/background_decode.h"
 #include "pictures/decoded_picture.h"
+#include "pictures/jpeg_decoding.h"
 #include "tests/pictures/picture_fixtures.h"
 
 namespace wufu::pictures {
@@ -217,16 +218,21 @@ TEST(JpegCutShort, RowsAfterTheDataEndAreWhatTheLibraryGives) {
     testing::JpegRecipe recipe;
     double kept;  // the part of the scan data kept
     int claimed_height;
+    bool filled;  // the rows from no data are copied rather than decoded
   };
   const Case cases[] = {
-      {"half of a 4:2:0 picture", {.width = 48, .height = 200}, 0.5, 0},
-      {"a tenth, claiming many more rows", {.width = 48, .height = 64}, 0.1, 6000},
-      {"full chroma", {.width = 40, .height = 120, .full_chroma = true}, 0.4, 3000},
-      {"greyscale", {.width = 40, .height = 120, .components = 1}, 0.3, 2000},
-      {"restart markers", {.width = 48, .height = 200, .restart_rows = 1}, 0.5, 1000},
-      {"progressive", {.width = 48, .height = 96, .progressive = true}, 0.5, 600},
-      {"odd sizes", {.width = 37, .height = 53}, 0.6, 999},
-      {"a cut inside the first rows", {.width = 64, .height = 64}, 0.02, 5000},
+      {"half of a 4:2:0 picture", {.width = 48, .height = 400}, 0.5, 0, true},
+      {"a tenth, claiming many more rows", {.width = 48, .height = 64}, 0.1, 6000, true},
+      {"whole, claiming many more rows", {.width = 48, .height = 64}, 1.0, 6000, true},
+      {"full chroma", {.width = 40, .height = 120, .full_chroma = true}, 0.4, 3000, true},
+      {"greyscale", {.width = 40, .height = 120, .components = 1}, 0.3, 2000, true},
+      {"odd sizes", {.width = 37, .height = 53}, 0.6, 999, true},
+      {"a cut inside the first rows", {.width = 64, .height = 64}, 0.02, 5000, true},
+      // Restart markers start each segment afresh, and a progressive picture's later scans
+      // may still reach any row: both are decoded to the last row.
+      {"restart markers", {.width = 48, .height = 200, .restart_rows = 1}, 0.5, 1000, false},
+      {"progressive", {.width = 48, .height = 96, .progressive = true}, 0.5, 600, false},
+      {"too short to settle", {.width = 48, .height = 48}, 0.9, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,10 +246,16 @@ TEST(JpegCutShort, RowsAfterTheDataEndAreWhatTheLibraryGives) {
     jpeg.resize(scan + std::size_t(double(jpeg.size() - scan) * c.kept));
     const Bytes want = testing::reference_jpeg_rows(jpeg);
     ASSERT_FALSE(want.empty());
-    const auto picture = decode_picture(jpeg);
+    JpegDecodeTrace trace;
+    const auto picture = decode_jpeg(jpeg, {}, &trace);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->pixels.size(), want.size());
     EXPECT_TRUE(std::equal(want.begin(), want.end(), picture->pixels.begin()));
+    EXPECT_EQ(trace.filled_from_no_data, c.filled);
+    // However many rows are claimed, the library works only a little past those with data.
+    if (c.filled) {
+      EXPECT_LE(trace.rows_decoded, std::uint32_t(r.height) + 64);
+    }
   }
 }
 
