@@ -119,14 +119,16 @@ bool all_rows_alike(const std::uint8_t* first, std::size_t row_bytes, JDIMENSION
   return true;
 }
 
-// A single-scan picture without restart points whose data have run out decodes every further
-// MCU from no data, the same for each. Once the rows well past the point where the data ended
-// have come out alike, every row still to come is that row again: the rest of the picture is
-// filled by copying it rather than by decoding a picture of any claimed height from nothing.
+// A single-scan, Huffman-coded picture without restart points whose data have run out decodes
+// every further MCU from no data, the same for each (an arithmetic decoder goes on working on
+// the zeros it is given, so its picture is decoded to the end). Once the rows well past the point
+// where the data ended have come out alike, every row still to come is that row again: the rest of
+// the picture is filled by copying it rather than by decoding a picture of any claimed height from
+// nothing.
 bool fill_from_no_data(Session& s, std::size_t row_bytes) {
   const jpeg_decompress_struct& d = s.decompressor;
   if (!s.data_ended || jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&d)) ||
-      d.restart_interval != 0)
+      d.restart_interval != 0 || d.arith_code)
     return false;
   // Two rows of MCUs past the one the decoder had reached, beyond what smoothing and upsampling
   // draw from their neighbours.

@@ -228,10 +228,12 @@ TEST(JpegCutShort, RowsAfterTheDataEndAreWhatTheLibraryGives) {
       {"greyscale", {.width = 40, .height = 120, .components = 1}, 0.3, 2000, true},
       {"odd sizes", {.width = 37, .height = 53}, 0.6, 999, true},
       {"a cut inside the first rows", {.width = 64, .height = 64}, 0.02, 5000, true},
-      // Restart markers start each segment afresh, and a progressive picture's later scans
-      // may still reach any row: both are decoded to the last row.
+      // Restart markers start each segment afresh, a progressive picture's later scans may
+      // still reach any row, and an arithmetic decoder goes on from zeros: all are decoded to
+      // the last row.
       {"restart markers", {.width = 48, .height = 200, .restart_rows = 1}, 0.5, 1000, false},
       {"progressive", {.width = 48, .height = 96, .progressive = true}, 0.5, 600, false},
+      {"arithmetic coding", {.width = 48, .height = 400, .arithmetic = true}, 0.3, 0, false},
       {"too short to settle", {.width = 48, .height = 48}, 0.9, 0, false},
   };
   for (const Case& c : cases) {

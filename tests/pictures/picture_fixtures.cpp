@@ -63,6 +63,7 @@ Bytes encode_jpeg(const JpegRecipe& recipe, const Bytes& pixels) {
   jpeg_set_quality(&compressor, recipe.quality, TRUE);
   if (recipe.progressive) jpeg_simple_progression(&compressor);
   compressor.restart_in_rows = recipe.restart_rows;
+  compressor.arith_code = recipe.arithmetic ? TRUE : FALSE;
   if (recipe.full_chroma)
     compressor.comp_info[0].h_samp_factor = compressor.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&compressor, TRUE);

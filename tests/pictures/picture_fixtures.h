@@ -21,6 +21,8 @@ struct JpegRecipe {
   int restart_rows = 0;
   // Colour components at full resolution rather than the usual 2 x 2 subsampling.
   bool full_chroma = false;
+  // Arithmetic coding instead of Huffman coding.
+  bool arithmetic = false;
 };
 
 // `pixels` holds width * height * components bytes, rows top first.
