@@ -48,15 +48,16 @@ struct DecodedPicture {
   int width = 0;
   int height = 0;
   PixelLayout layout = PixelLayout::rgb;
-  // Every alpha value is 255 (always so for the red, green, blue layout): the picture looks the
-  // same over any composition colour and is drawn from its own pixels.
-  bool opaque = true;
+  // Set by a decoder that found every alpha value to be 255.
+  bool alpha_all_full = false;
   // Rows from top to bottom, packed: each row is width * bytes_per_pixel(layout) bytes.
   PixelBuffer pixels;
   // The pixel bytes held against a budget while the picture lives; empty when decoded without one.
   PictureReservation reservation;
 
   int row_bytes() const { return width * bytes_per_pixel(layout); }
+  // The picture looks the same over any composition colour and is drawn from its own pixels.
+  bool opaque() const { return layout == PixelLayout::rgb || alpha_all_full; }
 };
 
 // Asked by a decoder once it knows a picture's size and before it allocates anything for its

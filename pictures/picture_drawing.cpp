@@ -73,7 +73,7 @@ QImage opaque_image(const DecodedPicture& picture, QRgb composition) {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
   // Blue, green, red and a full alpha byte are, read as a word, the layout Qt calls RGB32: an
   // opaque picture is its own composition.
-  if (picture.opaque)
+  if (picture.opaque())
     return QImage(picture.pixels.data(), picture.width, picture.height, picture.row_bytes(),
                   QImage::Format_RGB32);
 #endif
@@ -132,7 +132,7 @@ void PictureDrawing::draw(QPainter& painter, const PictureDestination& destinati
     return draw_transformed(painter, picture_, rect, composition, screen_depth);
   // A picture without alpha looks the same over every colour, so only a composed picture's copy
   // depends on it.
-  const QRgb colour = picture_.opaque ? 0 : (composition & RGB_MASK);
+  const QRgb colour = picture_.opaque() ? 0 : (composition & RGB_MASK);
   const bool smooth = scales_smoothly(screen_depth);
   if (scaled_.isNull() || scaled_size_ != pixels || scaled_.devicePixelRatio() != ratio ||
       scaled_composition_ != colour || scaled_smoothly_ != smooth) {

@@ -63,7 +63,7 @@ std::optional<DecodedPicture> decode_png(std::span<const std::uint8_t> image,
   }
   // Row stride 0 asks for packed rows, top row first; no colour map.
   if (!png_image_finish_read(&png, nullptr, picture.pixels.data(), 0, nullptr)) return std::nullopt;
-  picture.opaque = every_alpha_full(picture.pixels);
+  picture.alpha_all_full = every_alpha_full(picture.pixels);
   return picture;
 }
 

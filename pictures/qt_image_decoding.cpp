@@ -92,6 +92,7 @@ std::optional<DecodedPicture> decode_with_qt(std::span<const std::uint8_t> image
     return std::nullopt;
   }
   std::uint8_t* out = picture.pixels.data();
+  bool all_full = true;
   for (int y = 0; y < picture.height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
     for (int x = 0; x < picture.width; ++x, out += 4) {
@@ -99,9 +100,10 @@ std::optional<DecodedPicture> decode_with_qt(std::span<const std::uint8_t> image
       out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
       out[2] = static_cast<std::uint8_t>(qRed(line[x]));
       out[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
-      picture.opaque = picture.opaque && out[3] == 255;
+      all_full = all_full && out[3] == 255;
     }
   }
+  picture.alpha_all_full = all_full;
   return picture;
 }
 

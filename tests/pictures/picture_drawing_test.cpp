@@ -34,11 +34,13 @@ DecodedPicture bgra_picture(int width, int height, std::vector<QRgb> colours) {
   picture.width = width;
   picture.height = height;
   picture.layout = PixelLayout::bgra;
+  bool all_full = true;
   for (QRgb c : colours) {
     picture.pixels.insert(picture.pixels.end(), {std::uint8_t(qBlue(c)), std::uint8_t(qGreen(c)),
                                                  std::uint8_t(qRed(c)), std::uint8_t(qAlpha(c))});
-    picture.opaque = picture.opaque && qAlpha(c) == 255;
+    all_full = all_full && qAlpha(c) == 255;
   }
+  picture.alpha_all_full = all_full;
   return picture;
 }
 
