@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include <deque>
 #include <utility>
 
 namespace wufu::pictures {
@@ -13,6 +14,39 @@ QThreadPool& decode_pool() {
 }
 
 }  // namespace
+
+// The jobs handed to the pool, in the order they were started. A job reaches its pool thread
+// through this queue and its lock rather than inside the pool's task: the hand-over is then one
+// that every tool that checks threads can follow (Qt's own locks are invisible to them).
+struct BackgroundDecode::Queue {
+  std::mutex mutex;
+  std::deque<std::shared_ptr<Job>> jobs;
+
+  static Queue& instance() {
+    static Queue queue;
+    return queue;
+  }
+
+  void hand_over(std::shared_ptr<Job> job) {
+    {
+      const std::lock_guard lock(mutex);
+      jobs.push_back(std::move(job));
+    }
+    decode_pool().start([] { instance().run_next(); });
+  }
+
+  // One pool task for each job handed over: each takes the oldest job left.
+  void run_next() {
+    std::shared_ptr<Job> job;
+    {
+      const std::lock_guard lock(mutex);
+      if (jobs.empty()) return;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+    }
+    job->run();
+  }
+};
 
 void BackgroundDecode::Job::run() {
   std::optional<PictureReservation> claimed;
@@ -50,7 +84,7 @@ BackgroundDecode::BackgroundDecode(std::span<const std::uint8_t> image, PictureB
   job_ = std::make_shared<Job>();
   job_->image.assign(image.begin(), image.end());
   job_->reservation = std::move(reservation);
-  decode_pool().start([job = job_] { job->run(); });
+  Queue::instance().hand_over(job_);
 }
 
 BackgroundDecode::~BackgroundDecode() {

@@ -50,6 +50,8 @@ class BackgroundDecode {
     void run();
   };
 
+  struct Queue;
+
   // Shared with the pool's task; nothing once taken or when nothing was started.
   std::shared_ptr<Job> job_;
 };
