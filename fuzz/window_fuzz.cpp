@@ -5,10 +5,7 @@
 // once the windows and the builder are gone, no widget is left (libFuzzer's own leak check, which
 // the toolkit's caches set off at nearly every run, is left off for this target).
 #include <QApplication>
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QTabBar>
 #include <QWidget>
@@ -17,12 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <vector>
 
 #include "app/kinds.h"
 #include "pages/tab_control.h"
-#include "pictures/picture_box.h"
-#include "pictures/picture_box_properties.h"
+#include "pictures/picture_budget.h"
 #include "window/builder.h"
 #include "window/control_id.h"
 #include "window/description.h"
@@ -31,43 +26,10 @@ using namespace wufu;
 
 namespace {
 
-// Pictures are fuzzed on their own (picture_fuzz); here a picture box keeps its picture only when
-// its header tells a size of at most this many pixels, so that a tiny file claiming a huge size
+// Pictures are fuzzed on their own (picture_fuzz); here a window's pictures share a budget of
+// 256 KiB of pixels, so that a tiny file claiming a huge size is refused after its header and
 // costs little.
-constexpr qint64 max_picture_pixels = 1 << 16;
-
-Control* create_small_picture_box(const PictureBoxProperties& properties,
-                                  const CreateContext& context) {
-  QByteArray bytes =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(properties.picture.data()),
-                              static_cast<qsizetype>(properties.picture.size()));
-  QBuffer buffer(&bytes);
-  QImageReader header(&buffer);
-  const QSize size = header.size();
-  if (size.isValid() && qint64{size.width()} * size.height() <= max_picture_pixels) {
-    return create_picture_box(properties, context);
-  }
-  PictureBoxProperties without = properties;
-  without.picture.clear();
-  return create_picture_box(without, context);
-}
-
-// The program's kinds, the picture box's pictures bounded as above.
-KindRegistry fuzz_kinds() {
-  static const std::vector<Kind> kinds = [] {
-    std::vector<Kind> k(program_kinds().begin(), program_kinds().end());
-    for (Kind& kind : k) {
-      if (kind.code == picture_box_kind_code) {
-        kind.create =
-            make_kind<PictureBoxProperties, &picture_box_layout, &create_small_picture_box>(
-                kind.code, kind.name)
-                .create;
-      }
-    }
-    return k;
-  }();
-  return kinds;
-}
+constexpr std::int64_t window_picture_budget = std::int64_t{256} << 10;
 
 // Windows loaded and pages painted per input, at most: a block may describe many of either.
 constexpr std::size_t max_windows = 4;
@@ -128,6 +90,7 @@ QApplication& application() {
   // The toolkit's warnings about damaged pictures and outsized windows say nothing a run needs,
   // and writing them costs time at nearly every run.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  pictures::PictureBudget::set_window_limit(window_picture_budget);
   static QApplication app(argc, argv);
   return app;
 }
@@ -138,7 +101,7 @@ void load_and_paint(ByteSpan bytes) {
   auto description = read_description(bytes);
   if (!description) return;
   int paints = 0;
-  WindowBuilder builder(*description, fuzz_kinds());
+  WindowBuilder builder(*description, program_kinds());
   const std::size_t windows = std::min(description->windows.size(), max_windows);
   for (std::size_t w = 0; w < windows; ++w) {
     auto loaded = builder.load(description->windows[w].id);

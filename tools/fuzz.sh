@@ -4,8 +4,9 @@
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
-# the stored block (description), the assets' pictures (picture), and for the description and
-# the window targets the block without its pictures and the small hand-made descriptions of
+# the stored block (description), small pictures of every kind and variant (picture:
+# fuzz/seeds/picture/, made from the assets' pictures), and for the description and the window
+# targets the block without its pictures and the small hand-made descriptions of
 # fuzz/seeds/<target>/ (sources, built to blocks by the build). Corpora grow in
 # build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
 # belongs, once fixed, in fuzz/regressions/<target>/. Each target's number of runs, executions
@@ -26,7 +27,7 @@ seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds/description" "$seeds/picture" "$seeds/window" "$build/findings"
 cp "$build/window.bin" "$seeds/description/window.bin"
-cp "$here"/assets/pictures/* "$seeds/picture/"
+cp "$here"/fuzz/seeds/picture/* "$seeds/picture/"
 # The block without pictures, and the description sources of fuzz/seeds/<target>/ as the build
 # made them into blocks.
 for target in description window; do
@@ -36,12 +37,13 @@ for target in description window; do
   fi
 done
 
-# Inputs no longer than the largest seed that a target mutates well: the window target builds
-# and paints whatever reads, so it keeps to the description without pictures. The toolkit's
-# caches grow at nearly every window run, which would set libFuzzer's leak check (a pause of the
-# whole process) off each time; the window target checks instead that no widget outlives a run,
-# and the sanitizer suite's replay of its seeds and regressions checks for leaks at exit.
-declare -A max_len=([window]=8192)
+# Inputs no longer than the largest seed that a target mutates well: a few kilobytes hold every
+# header and scan that picture decoding can reach; the window target builds and paints whatever
+# reads, so it keeps to the description without pictures. The toolkit's caches grow at nearly
+# every window run, which would set libFuzzer's leak check (a pause of the whole process) off
+# each time; the window target checks instead that no widget outlives a run, and the sanitizer
+# suite's replay of its seeds and regressions checks for leaks at exit.
+declare -A max_len=([picture]=4096 [window]=8192)
 declare -A leak_check=([window]=0)
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
