@@ -115,18 +115,26 @@ std::optional<ReadError> read_record_table(WindowEntry* entry, std::uint32_t cou
   }
 
   if (entry != nullptr) entry->records.reserve(count);
+  CommonFields scratch;  // what a check reads into, one record after the other
   bool canonical = true;
   std::size_t expected = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t off = word_at(std::size_t{count} * 4 + std::size_t{i} * 4);
     const std::uint32_t size = word_at(base + off);
     ByteSpan bytes = table.subspan(base + off, std::size_t{4} + size);
-    auto record = read_record(bytes, word_at(std::size_t{i} * 4), origin + base + off);
-    if (!record) {
-      return ReadError{record.error().offset,
-                       "record " + std::to_string(i) + ", " + record.error().what};
+    auto failed = [&](const ReadError& e) {
+      return ReadError{e.offset, "record " + std::to_string(i) + ", " + e.what};
+    };
+    if (entry == nullptr) {
+      ByteCursor c(bytes, origin + base + off);
+      (void)c.u32("record size");
+      read_common(c, scratch);
+      if (!c.ok()) return failed(c.error());
+    } else {
+      auto record = read_record(bytes, word_at(std::size_t{i} * 4), origin + base + off);
+      if (!record) return failed(record.error());
+      entry->records.push_back(std::move(record).value());
     }
-    if (entry != nullptr) entry->records.push_back(std::move(record).value());
     if (off != expected) canonical = false;
     expected = std::size_t{off} + 4 + size;
   }

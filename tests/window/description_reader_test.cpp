@@ -197,6 +197,40 @@ TEST(DescriptionReader, KeepsATableNotLaidOutBackToBack) {
   EXPECT_EQ(write_description(*read), block);
 }
 
+TEST(DescriptionReader, RecordsMayShareBytesUpToTwiceTheTable) {
+  // A table that holds one record and names it `times` times: its records take `times` times
+  // the table's record bytes.
+  const Bytes record = write_record(sample_record(0x16010003, 0x1000A, "ab", {}));
+  struct Case {
+    std::uint32_t times;
+    bool reads;
+  };
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{1000, false}}) {
+    ByteWriter table;
+    for (std::uint32_t i = 0; i < c.times; ++i) table.u32(0x16010003 + i);
+    for (std::uint32_t i = 0; i < c.times; ++i) table.u32(0);
+    table.bytes(record);
+    ByteWriter w;
+    w.u32(8);
+    w.u32(0x52010001);
+    w.u32(0);
+    w.u32(0);
+    w.u32(0);
+    w.counted({});
+    w.counted({});
+    w.u32(c.times);
+    w.counted(table.data());
+    auto read = read_description(w.data());
+    ASSERT_EQ(static_cast<bool>(read), c.reads) << c.times;
+    if (read) {
+      EXPECT_EQ(read->windows[0].records.size(), c.times);
+      EXPECT_EQ(write_description(*read), w.data());
+    } else {
+      EXPECT_NE(read.error().what.find("more than twice"), std::string::npos) << read.error().what;
+    }
+  }
+}
+
 TEST(DescriptionReader, HugeCountsAllocateNothing) {
   // Four bytes that promise 2^29 windows must fail before anything is sized from them.
   Bytes b = {0xF8, 0xFF, 0xFF, 0xFF};

@@ -330,6 +330,7 @@ class Parser {
       record_name_ = "record " + std::to_string(record_index_) + " (" + *utf8 + ")";
     }
     for (const auto& field : layout::common_fields) {
+      if (field.member == layout::CommonMember(&CommonFields::name)) continue;
       if (auto e = common_field(m, field, f, section)) return e;
     }
     const Kind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
