@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/window/record_table_block.h"
 #include "window/byte_cursor.h"
 #include "window/description.h"
 #include "window/property_layout.h"
@@ -88,26 +89,6 @@ Bytes smallest_record() {
   return write_record(r);
 }
 
-// One window whose record table holds `count` ids and offsets and then `records`.
-Bytes one_window(std::uint32_t count, const std::vector<std::uint32_t>& offsets,
-                 const Bytes& records) {
-  ByteWriter table;
-  for (std::uint32_t i = 0; i < count; ++i) table.u32(0x16010000 + i);
-  for (std::uint32_t off : offsets) table.u32(off);
-  table.bytes(records);
-  ByteWriter w;
-  w.u32(8);
-  w.u32(0x52010001);
-  w.u32(0);
-  w.u32(0);
-  w.u32(0);
-  w.counted({});
-  w.counted({});
-  w.u32(count);
-  w.counted(table.data());
-  return w.take();
-}
-
 // A block that claims as many windows as its 64 MiB of ids and slots can name, and has no room
 // left for a single window entry.
 Bytes many_windows() {
@@ -122,7 +103,7 @@ Bytes many_windows() {
 Bytes many_records_sharing_one() {
   const Bytes record = smallest_record();
   const auto count = static_cast<std::uint32_t>((block_bytes - 64 - record.size()) / 8);
-  return one_window(count, std::vector<std::uint32_t>(count, 0), record);
+  return testing::record_table_block(std::vector<std::uint32_t>(count, 0), record);
 }
 
 // Records back to back, each read without fault but the last, whose child list promises more
@@ -142,7 +123,7 @@ Bytes many_records_the_last_broken() {
   // empty texts and seven words.
   const std::size_t children = records.size() - record.size() + 4 + 4 + 4 + 16 + 2 + 7 * 4;
   for (int i = 0; i < 4; ++i) records[children + i] = 0xFF;
-  return one_window(count, offsets, records);
+  return testing::record_table_block(offsets, records);
 }
 
 struct Texts {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/window/record_table_block.h"
 #include "window/byte_cursor.h"
 #include "window/description.h"
 
@@ -206,25 +207,12 @@ TEST(DescriptionReader, RecordsMayShareBytesUpToTwiceTheTable) {
     bool reads;
   };
   for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{1000, false}}) {
-    ByteWriter table;
-    for (std::uint32_t i = 0; i < c.times; ++i) table.u32(0x16010003 + i);
-    for (std::uint32_t i = 0; i < c.times; ++i) table.u32(0);
-    table.bytes(record);
-    ByteWriter w;
-    w.u32(8);
-    w.u32(0x52010001);
-    w.u32(0);
-    w.u32(0);
-    w.u32(0);
-    w.counted({});
-    w.counted({});
-    w.u32(c.times);
-    w.counted(table.data());
-    auto read = read_description(w.data());
+    const Bytes block = testing::record_table_block(std::vector<std::uint32_t>(c.times, 0), record);
+    auto read = read_description(block);
     ASSERT_EQ(static_cast<bool>(read), c.reads) << c.times;
     if (read) {
       EXPECT_EQ(read->windows[0].records.size(), c.times);
-      EXPECT_EQ(write_description(*read), w.data());
+      EXPECT_EQ(write_description(*read), block);
     } else {
       EXPECT_NE(read.error().what.find("more than twice"), std::string::npos) << read.error().what;
     }

@@ -229,10 +229,12 @@ class Parser {
     return field_error(*it->second, key, "no kind named " + shown(v->word));
   }
 
-  // A list of control ids, or none.
-  std::optional<ReadError> id_list_field(const std::map<std::string, const Line*>& m,
-                                         const std::string& key, std::vector<ControlId>& out,
-                                         const Line& section, bool required) {
+  // A list of words, or none. `item` takes one word, and says what it wanted when the word is
+  // not that.
+  template <class Item>
+  std::optional<ReadError> list_field(const std::map<std::string, const Line*>& m,
+                                      const std::string& key, const Line& section, bool required,
+                                      Item item) {
     auto it = m.find(key);
     if (it == m.end()) {
       if (required) return field_error(section, key, "missing");
@@ -240,74 +242,65 @@ class Parser {
     }
     if (it->second->value == "none") return std::nullopt;
     for (const auto& w : split_words(it->second->value)) {
-      auto id = parse_number(w);
-      if (!id || *id < 0 || *id > 0xFFFFFFFF) {
-        return field_error(*it->second, key, "\"" + shown(w) + "\" is not a control id");
+      if (const char* wanted = item(w)) {
+        return field_error(*it->second, key, "\"" + shown(w) + "\" is not " + wanted);
       }
-      out.push_back(static_cast<ControlId>(*id));
     }
     return std::nullopt;
   }
 
-  // event:handler pairs, or none.
-  std::optional<ReadError> event_list_field(const std::map<std::string, const Line*>& m,
-                                            const std::string& key, std::vector<EventBinding>& out,
-                                            const Line& section, bool required) {
-    auto it = m.find(key);
-    if (it == m.end()) {
-      if (required) return field_error(section, key, "missing");
-      return std::nullopt;
-    }
-    if (it->second->value == "none") return std::nullopt;
-    for (const auto& w : split_words(it->second->value)) {
-      const auto colon = w.find(':');
-      auto event = parse_number(w.substr(0, colon));
-      auto handler = colon == std::string::npos ? std::nullopt : parse_number(w.substr(colon + 1));
-      if (!event || !handler || *event < 0 || *event > 0xFFFFFFFF || *handler < 0 ||
-          *handler > 0xFFFFFFFF) {
-        return field_error(*it->second, key, "\"" + shown(w) + "\" is not event:handler");
-      }
-      out.push_back({static_cast<std::uint32_t>(*event), static_cast<std::uint32_t>(*handler)});
-    }
-    return std::nullopt;
+  static bool is_u32(const std::optional<std::int64_t>& n) {
+    return n && *n >= 0 && *n <= 0xFFFFFFFF;
   }
 
   // One common field, as its layout declares it.
   std::optional<ReadError> common_field(const std::map<std::string, const Line*>& m,
                                         const layout::CommonField& field, CommonFields& f,
                                         const Line& section) {
+    using E = std::optional<ReadError>;
     const std::string key = field.key;
     const bool required = field.presence == layout::Presence::required;
-    using E = std::optional<ReadError>;
-    return std::visit(layout::Overloaded{
-                          [&](std::uint32_t CommonFields::*p) -> E {
-                            if (field.shown == layout::Shown::kind)
-                              return kind_field(m, key, f.*p, section);
-                            return number_field(m, key, f.*p, section, required);
-                          },
-                          [&](std::int32_t CommonFields::*p) -> E {
-                            return number_field(m, key, f.*p, section, required);
-                          },
-                          [&](std::string CommonFields::*p) -> E {
-                            return text_field(m, key, f.*p, section, required);
-                          },
-                          [&](std::array<std::uint8_t, 16> CommonFields::*p) -> E {
-                            return fixed_field(m, key, f.*p, section, required);
-                          },
-                          [&](std::array<std::uint8_t, 20> CommonFields::*p) -> E {
-                            return fixed_field(m, key, f.*p, section, required);
-                          },
-                          [&](std::vector<ControlId> CommonFields::*p) -> E {
-                            return id_list_field(m, key, f.*p, section, required);
-                          },
-                          [&](std::vector<EventBinding> CommonFields::*p) -> E {
-                            return event_list_field(m, key, f.*p, section, required);
-                          },
-                          [&](Bytes CommonFields::*p) -> E {
-                            return bytes_field(m, key, f.*p, section, required);
-                          },
-                      },
-                      field.member);
+    const char* const fine = nullptr;
+    const auto read = layout::Overloaded{
+        [&](std::uint32_t CommonFields::*p) -> E {
+          if (field.shown == layout::Shown::kind) return kind_field(m, key, f.*p, section);
+          return number_field(m, key, f.*p, section, required);
+        },
+        [&](std::int32_t CommonFields::*p) -> E {
+          return number_field(m, key, f.*p, section, required);
+        },
+        [&](std::string CommonFields::*p) -> E {
+          return text_field(m, key, f.*p, section, required);
+        },
+        [&](std::array<std::uint8_t, 16> CommonFields::*p) -> E {
+          return fixed_field(m, key, f.*p, section, required);
+        },
+        [&](std::array<std::uint8_t, 20> CommonFields::*p) -> E {
+          return fixed_field(m, key, f.*p, section, required);
+        },
+        [&](std::vector<ControlId> CommonFields::*p) -> E {
+          return list_field(m, key, section, required, [&](const std::string& w) {
+            const auto id = parse_number(w);
+            if (!is_u32(id)) return "a control id";
+            (f.*p).push_back(static_cast<ControlId>(*id));
+            return fine;
+          });
+        },
+        [&](std::vector<EventBinding> CommonFields::*p) -> E {
+          return list_field(m, key, section, required, [&](const std::string& w) {
+            const auto colon = w.find(':');
+            const auto event = parse_number(w.substr(0, colon));
+            const auto handler =
+                parse_number(colon == std::string::npos ? std::string() : w.substr(colon + 1));
+            if (!is_u32(event) || !is_u32(handler)) return "event:handler";
+            (f.*p).push_back(
+                {static_cast<std::uint32_t>(*event), static_cast<std::uint32_t>(*handler)});
+            return fine;
+          });
+        },
+        [&](Bytes CommonFields::*p) -> E { return bytes_field(m, key, f.*p, section, required); },
+    };
+    return std::visit(read, field.member);
   }
 
   std::optional<ReadError> record_fields(Record& r, std::size_t& i) {
