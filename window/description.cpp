@@ -84,14 +84,16 @@ std::optional<ReadError> read_record_table(WindowEntry* entry, std::uint32_t cou
   }
   const std::size_t base = std::size_t{count} * 8;
   const std::size_t area = table.size() - base;
+  // A u32 of the table; every place asked for lies inside it: ids and offsets by the count's
+  // check above, a record's size field by its offset's check below.
   auto word_at = [&](std::size_t at) {
     ByteCursor w(table.subspan(at, 4));
     return w.u32("");
   };
 
   // The records' places and sizes first. A table may name a record more than once, or leave
-  // gaps, but its records together never take more than twice its bytes: records that share
-  // bytes must not multiply what the table holds into more than the reader keeps.
+  // gaps, but its records together never take more than twice its bytes, so that records that
+  // share their bytes cannot make the reader keep many times what the block holds.
   std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t off = word_at(std::size_t{count} * 4 + std::size_t{i} * 4);

@@ -121,6 +121,41 @@ class Printer {
     }
   }
 
+  // The line of one common field, as its layout declares it.
+  void common_line(const CommonFields& f, const layout::CommonField& field, const Kind* kind) {
+    const std::string key = field.key;
+    auto run = [&](ByteSpan b) { line(2, key, "hex:" + hex_bytes(b)); };
+    const auto print = layout::Overloaded{
+        [&](std::uint32_t CommonFields::*m) {
+          if (field.shown == layout::Shown::kind && kind != nullptr) {
+            line(2, key, std::string(kind->name));
+          } else {
+            line(2, key,
+                 field.shown == layout::Shown::decimal ? std::to_string(f.*m) : hex32(f.*m));
+          }
+        },
+        [&](std::int32_t CommonFields::*m) { line(2, key, std::to_string(f.*m)); },
+        [&](std::string CommonFields::*m) { text_line(2, key, f.*m); },
+        [&](std::array<std::uint8_t, 16> CommonFields::*m) { run(f.*m); },
+        [&](std::array<std::uint8_t, 20> CommonFields::*m) { run(f.*m); },
+        [&](std::vector<ControlId> CommonFields::*m) {
+          std::string ids;
+          for (ControlId c : f.*m) ids += (ids.empty() ? "" : " ") + (c == 0 ? "0" : hex32(c));
+          line(2, key, ids.empty() ? "none" : ids);
+        },
+        [&](std::vector<EventBinding> CommonFields::*m) {
+          std::string events;
+          for (const auto& e : f.*m) {
+            events +=
+                (events.empty() ? "" : " ") + std::to_string(e.event) + ":" + hex32(e.handler);
+          }
+          line(2, key, events.empty() ? "none" : events);
+        },
+        [&](Bytes CommonFields::*m) { line(2, key, blob(f.*m, {})); },
+    };
+    std::visit(print, field.member);
+  }
+
   // A record's lines.
   void record(const Record& r) {
     const CommonFields& f = r.common;
@@ -128,42 +163,7 @@ class Printer {
     const Kind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
     for (const layout::CommonField& field : layout::common_fields) {
       if (field.presence == layout::Presence::when_set && layout::is_empty(f, field)) continue;
-      const std::string key = field.key;
-      std::visit(layout::Overloaded{
-                     [&](std::uint32_t CommonFields::*m) {
-                       const std::uint32_t v = f.*m;
-                       if (field.shown == layout::Shown::kind && kind != nullptr) {
-                         line(2, key, std::string(kind->name));
-                       } else {
-                         line(2, key,
-                              field.shown == layout::Shown::decimal ? std::to_string(v) : hex32(v));
-                       }
-                     },
-                     [&](std::int32_t CommonFields::*m) { line(2, key, std::to_string(f.*m)); },
-                     [&](std::string CommonFields::*m) { text_line(2, key, f.*m); },
-                     [&](std::array<std::uint8_t, 16> CommonFields::*m) {
-                       line(2, key, "hex:" + hex_bytes(f.*m));
-                     },
-                     [&](std::array<std::uint8_t, 20> CommonFields::*m) {
-                       line(2, key, "hex:" + hex_bytes(f.*m));
-                     },
-                     [&](std::vector<ControlId> CommonFields::*m) {
-                       std::string ids;
-                       for (ControlId c : f.*m)
-                         ids += (ids.empty() ? "" : " ") + (c == 0 ? "0" : hex32(c));
-                       line(2, key, ids.empty() ? "none" : ids);
-                     },
-                     [&](std::vector<EventBinding> CommonFields::*m) {
-                       std::string events;
-                       for (const auto& e : f.*m) {
-                         events += (events.empty() ? "" : " ") + std::to_string(e.event) + ":" +
-                                   hex32(e.handler);
-                       }
-                       line(2, key, events.empty() ? "none" : events);
-                     },
-                     [&](Bytes CommonFields::*m) { line(2, key, blob(f.*m, {})); },
-                 },
-                 field.member);
+      common_line(f, field, kind);
     }
     if (r.property_block.empty()) return;
 

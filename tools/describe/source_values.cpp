@@ -132,10 +132,6 @@ std::string hex_bytes(ByteSpan b) {
   return s;
 }
 
-bool all_zero(ByteSpan b) {
-  return std::all_of(b.begin(), b.end(), [](std::uint8_t x) { return x == 0; });
-}
-
 std::string quote(const std::string& gbk) {
   std::string out = "\"";
   if (auto utf8 = gbk_to_utf8(gbk)) {
