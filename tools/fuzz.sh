@@ -4,7 +4,8 @@
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
-# the small descriptions in fuzz/seeds/description/, and the assets' pictures. Corpora grow in
+# the small descriptions in fuzz/seeds/description/, and small pictures of every kind and variant
+# (fuzz/seeds/picture/, made from the assets' pictures). Corpora grow in
 # build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
 # belongs, once fixed, in fuzz/regressions/<target>/.
 set -euo pipefail
@@ -24,7 +25,7 @@ mkdir -p "$seeds/description" "$seeds/picture" "$build/findings"
 for source in "$here"/fuzz/seeds/description/*.wufu; do
   "$build/tools/describe/describe" build "$source" -o "$seeds/description/$(basename "$source" .wufu).bin"
 done
-cp "$here"/assets/pictures/* "$seeds/picture/"
+cp "$here"/fuzz/seeds/picture/* "$seeds/picture/"
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export QT_QPA_PLATFORM=offscreen
@@ -33,7 +34,9 @@ for target in description picture; do
   mkdir -p "$corpus"
   args=(-rss_limit_mb=4096 -timeout=20 -artifact_prefix="$build/findings/$target-")
   if [[ $seconds != 0 ]]; then args+=(-max_total_time="$seconds"); fi
-  if [[ $target == description ]]; then args+=(-max_len=4096); fi
+  # Descriptions: a few kilobytes hold a record of every kind. Pictures: a few kilobytes hold
+  # every header and scan that decoding can reach.
+  args+=(-max_len=4096)
   echo "fuzzing $target for ${seconds}s"
   log=$build/fuzz-$target.log
   if ! "$build/fuzz/${target}_fuzz" "${args[@]}" "$corpus" "$seeds/$target" \
