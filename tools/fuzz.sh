@@ -4,13 +4,13 @@
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
-# the stored block (description), small pictures of every kind and variant (picture:
-# fuzz/seeds/picture/, made from the assets' pictures), and for the description and the window
-# targets the block without its pictures and the small hand-made descriptions of
-# fuzz/seeds/<target>/ (sources, built to blocks by the build). Corpora grow in
-# build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
-# belongs, once fixed, in fuzz/regressions/<target>/. Each target's number of runs, executions
-# per second and peak memory are printed; its whole log is build-sanitize/fuzz-<target>.log.
+# the small descriptions of fuzz/seeds/description/ (description), small pictures of every kind
+# and variant (picture: fuzz/seeds/picture/, made from the assets' pictures), and the stored
+# block without its pictures with the small windows of fuzz/seeds/window/ (window). Description
+# sources are built to blocks by the build. Corpora grow in build-sanitize/corpus/; an input
+# that finds a fault is written to build-sanitize/findings/ and belongs, once fixed, in
+# fuzz/regressions/<target>/. Each target's number of runs, executions per second and peak
+# memory are printed; its whole log is build-sanitize/fuzz-<target>.log.
 set -euo pipefail
 seconds=${1:-30}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,24 +26,21 @@ cmake --build "$build" --target description_fuzz picture_fuzz window_fuzz \
 seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds/description" "$seeds/picture" "$seeds/window" "$build/findings"
-cp "$build/window.bin" "$seeds/description/window.bin"
 cp "$here"/fuzz/seeds/picture/* "$seeds/picture/"
-# The block without pictures, and the description sources of fuzz/seeds/<target>/ as the build
-# made them into blocks.
-for target in description window; do
-  cp "$build/fuzz/seeds/no-pictures.bin" "$seeds/$target/"
-  if [[ -d $build/fuzz/seeds/$target ]]; then
-    cp "$build/fuzz/seeds/$target"/*.bin "$seeds/$target/"
-  fi
-done
+# Small descriptions (a record of every kind; every common field set), for many mutations a
+# second; the window target's small windows and the description without its pictures. The build
+# made the sources into blocks.
+cp "$build"/fuzz/seeds/description/*.bin "$seeds/description/"
+cp "$build/fuzz/seeds/no-pictures.bin" "$build"/fuzz/seeds/window/*.bin "$seeds/window/"
 
-# Inputs no longer than the largest seed that a target mutates well: a few kilobytes hold every
-# header and scan that picture decoding can reach; the window target builds and paints whatever
-# reads, so it keeps to the description without pictures. The toolkit's caches grow at nearly
-# every window run, which would set libFuzzer's leak check (a pause of the whole process) off
-# each time; the window target checks instead that no widget outlives a run, and the sanitizer
-# suite's replay of its seeds and regressions checks for leaks at exit.
-declare -A max_len=([picture]=4096 [window]=8192)
+# Inputs no longer than the largest seed that a target mutates well: a few kilobytes hold a
+# record of every kind, or every header and scan that picture decoding can reach; the window
+# target builds and paints whatever reads, so it keeps to the description without pictures. The
+# toolkit's caches grow at nearly every window run, which would set libFuzzer's leak check (a
+# pause of the whole process) off each time; the window target checks instead that no widget
+# outlives a run, and the sanitizer suite's replay of its seeds and regressions checks for leaks
+# at exit.
+declare -A max_len=([description]=4096 [picture]=4096 [window]=8192)
 declare -A leak_check=([window]=0)
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
