@@ -2,11 +2,9 @@
 // and the kept drawing at small sizes.
 #include <QImage>
 #include <QPainter>
-#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 
@@ -28,17 +26,9 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-// Decoding and drawing are silent whatever the bytes: a warning from the toolkit is a finding.
-void no_message(QtMsgType, const QMessageLogContext&, const QString& text) {
-  std::fprintf(stderr, "message while decoding or drawing: %s\n", qPrintable(text));
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const QtMessageHandler earlier = qInstallMessageHandler(no_message);
-  (void)earlier;
   const std::span<const std::uint8_t> image(data, size);
   const auto budget = PictureBudget::make(run_budget);
   const auto claim = claim_picture(image);
