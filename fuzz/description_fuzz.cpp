@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Bytes written = kind->codec.write(*properties);
       auto again = kind->codec.read(written);
       if (!again || kind->codec.write(*again) != written) std::abort();
+      // A block that writes back as stored goes through the source form with the whole
+      // description below; any other is tried here on its own.
+      if (written == record.property_block) continue;
       auto from_source = kind->codec.from_source(kind->codec.to_source(*properties));
       if (!from_source || kind->codec.write(*from_source) != written) std::abort();
     }

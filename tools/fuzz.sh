@@ -4,7 +4,7 @@
 #   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
-# the stored block, a copy of it without pictures, and small pictures of every kind and variant
+# the small descriptions in fuzz/seeds/description/, and small pictures of every kind and variant
 # (fuzz/seeds/picture/, made from the assets' pictures). Corpora grow in
 # build-sanitize/corpus/; an input that finds a fault is written to build-sanitize/findings/ and
 # belongs, once fixed, in fuzz/regressions/<target>/.
@@ -21,10 +21,10 @@ cmake --build "$build" --target description_fuzz picture_fuzz wufu_description_b
 
 seeds=$build/seeds
 mkdir -p "$seeds/description" "$seeds/picture" "$build/findings"
-cp "$build/window.bin" "$seeds/description/window.bin"
-# The same description without its pictures: small enough for many mutations a second.
-sed -E 's/= file:pictures\/.*/= none/' "$here/assets/window.wufu" > "$seeds/no-pictures.wufu"
-"$build/tools/describe/describe" build "$seeds/no-pictures.wufu" -o "$seeds/description/no-pictures.bin"
+# Small descriptions (a record of every kind; every common field set), for many mutations a second.
+for source in "$here"/fuzz/seeds/description/*.wufu; do
+  "$build/tools/describe/describe" build "$source" -o "$seeds/description/$(basename "$source" .wufu).bin"
+done
 cp "$here"/fuzz/seeds/picture/* "$seeds/picture/"
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
@@ -34,8 +34,9 @@ for target in description picture; do
   mkdir -p "$corpus"
   args=(-rss_limit_mb=4096 -timeout=20 -artifact_prefix="$build/findings/$target-")
   if [[ $seconds != 0 ]]; then args+=(-max_total_time="$seconds"); fi
-  # Pictures: a few kilobytes hold every header and scan that decoding can reach.
-  if [[ $target == picture ]]; then args+=(-max_len=4096); fi
+  # Descriptions: a few kilobytes hold a record of every kind. Pictures: a few kilobytes hold
+  # every header and scan that decoding can reach.
+  args+=(-max_len=4096)
   echo "fuzzing $target for ${seconds}s"
   log=$build/fuzz-$target.log
   if ! "$build/fuzz/${target}_fuzz" "${args[@]}" "$corpus" "$seeds/$target" \

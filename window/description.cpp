@@ -1,64 +1,191 @@
 #include "window/description.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
+#include <variant>
+
+#include "window/record_layout.h"
 
 namespace wufu {
 
 namespace {
 
-ReadError record_error(const ReadError& e, std::size_t index) {
-  return ReadError{e.offset, "record " + std::to_string(index) + ", " + e.what};
+template <std::size_t N>
+void read_run(ByteCursor& c, std::array<std::uint8_t, N>& out, const char* field) {
+  const ByteSpan b = c.take(N, field);
+  if (b.size() == N) std::copy(b.begin(), b.end(), out.begin());
 }
 
-// Reads the record table of one window: ids, offsets, then the records they point to.
-Result<WindowEntry> read_record_table(WindowEntry entry, std::uint32_t count, ByteSpan table,
-                                      std::size_t origin) {
-  ByteCursor t(table, origin);
+// Reads the common fields in their stored order; a failure stays in the cursor. Every count is
+// checked against the bytes left before anything is sized from it.
+void read_common(ByteCursor& c, CommonFields& f) {
+  for (const layout::CommonField& field : layout::common_fields) {
+    const char* name = field.stored;
+    std::visit(layout::Overloaded{
+                   [&](std::uint32_t CommonFields::*m) { f.*m = c.u32(name); },
+                   [&](std::int32_t CommonFields::*m) { f.*m = c.i32(name); },
+                   [&](std::string CommonFields::*m) { f.*m = as_string(c.cstring(name)); },
+                   [&](std::array<std::uint8_t, 16> CommonFields::*m) { read_run(c, f.*m, name); },
+                   [&](std::array<std::uint8_t, 20> CommonFields::*m) { read_run(c, f.*m, name); },
+                   [&](std::vector<ControlId> CommonFields::*m) {
+                     (f.*m).resize(c.count(4, name));
+                     for (auto& id : f.*m) id = c.u32(name);
+                   },
+                   [&](std::vector<EventBinding> CommonFields::*m) {
+                     (f.*m).resize(c.count(8, name));
+                     for (auto& e : f.*m) {
+                       e.event = c.u32("event number");
+                       e.handler = c.u32("handler offset");
+                     }
+                   },
+                   [&](Bytes CommonFields::*m) {
+                     const ByteSpan b = c.counted(name);
+                     (f.*m).assign(b.begin(), b.end());
+                   },
+               },
+               field.member);
+  }
+}
+
+void write_common(ByteWriter& w, const CommonFields& f) {
+  for (const layout::CommonField& field : layout::common_fields) {
+    std::visit(layout::Overloaded{
+                   [&](std::uint32_t CommonFields::*m) { w.u32(f.*m); },
+                   [&](std::int32_t CommonFields::*m) { w.i32(f.*m); },
+                   [&](std::string CommonFields::*m) { w.cstring(as_bytes(f.*m)); },
+                   [&](std::array<std::uint8_t, 16> CommonFields::*m) { w.bytes(f.*m); },
+                   [&](std::array<std::uint8_t, 20> CommonFields::*m) { w.bytes(f.*m); },
+                   [&](std::vector<ControlId> CommonFields::*m) {
+                     w.u32(static_cast<std::uint32_t>((f.*m).size()));
+                     for (ControlId id : f.*m) w.u32(id);
+                   },
+                   [&](std::vector<EventBinding> CommonFields::*m) {
+                     w.u32(static_cast<std::uint32_t>((f.*m).size()));
+                     for (const auto& e : f.*m) {
+                       w.u32(e.event);
+                       w.u32(e.handler);
+                     }
+                   },
+                   [&](Bytes CommonFields::*m) { w.counted(f.*m); },
+               },
+               field.member);
+  }
+}
+
+// Reads the record table of one window: ids, offsets, then the records they point to. Without
+// `entry` it only checks the table, and keeps nothing but one record at a time; with it, the
+// records are kept, which is done only for a table that has been checked.
+std::optional<ReadError> read_record_table(WindowEntry* entry, std::uint32_t count, ByteSpan table,
+                                           std::size_t origin) {
   if (count > table.size() / 8) {
     return ReadError{origin, "record count: " + std::to_string(count) +
                                  " records promise more ids and offsets than the table holds"};
   }
-  std::vector<ControlId> ids(count);
-  std::vector<std::uint32_t> offsets(count);
-  for (auto& id : ids) id = t.u32("record id");
-  for (auto& off : offsets) off = t.u32("record offset");
-  if (!t.ok()) return t.error();
-  const std::size_t base = t.position();
+  const std::size_t base = std::size_t{count} * 8;
   const std::size_t area = table.size() - base;
+  // A u32 of the table; every place asked for lies inside it: ids and offsets by the count's
+  // check above, a record's size field by its offset's check below.
+  auto word_at = [&](std::size_t at) {
+    ByteCursor w(table.subspan(at, 4));
+    return w.u32("");
+  };
 
-  entry.records.reserve(count);
-  bool canonical = true;
-  std::size_t expected = 0;
+  // The records' places and sizes first. A table may name a record more than once, or leave
+  // gaps, but its records together never take more than twice its bytes, so that records that
+  // share their bytes cannot make the reader keep many times what the block holds.
+  std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t off = offsets[i];
+    const std::uint32_t off = word_at(std::size_t{count} * 4 + std::size_t{i} * 4);
     if (off > area || area - off < 4) {
       return ReadError{origin + base + 4 * i - 4 * count,
                        "record " + std::to_string(i) + ", record offset " + std::to_string(off) +
                            " points outside the record table"};
     }
-    ByteCursor at(table.subspan(base + off), origin + base + off);
-    const std::uint32_t size = at.u32("record size");
-    if (size > at.left()) {
+    const std::uint32_t size = word_at(base + off);
+    if (size > area - off - 4) {
       return ReadError{origin + base + off, "record " + std::to_string(i) + ", record size " +
                                                 std::to_string(size) +
                                                 " passes the end of the record table"};
     }
+    total += std::uint64_t{size} + 4;
+    if (total > std::uint64_t{area} * 2) {
+      return ReadError{origin + base + off,
+                       "record " + std::to_string(i) +
+                           ": the records together take more than twice the record table's bytes"};
+    }
+  }
+
+  if (entry != nullptr) entry->records.reserve(count);
+  CommonFields scratch;  // what a check reads into, one record after the other
+  bool canonical = true;
+  std::size_t expected = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t off = word_at(std::size_t{count} * 4 + std::size_t{i} * 4);
+    const std::uint32_t size = word_at(base + off);
     ByteSpan bytes = table.subspan(base + off, std::size_t{4} + size);
-    auto record = read_record(bytes, ids[i], origin + base + off);
-    if (!record) return record_error(record.error(), i);
-    entry.records.push_back(std::move(record).value());
+    auto failed = [&](const ReadError& e) {
+      return ReadError{e.offset, "record " + std::to_string(i) + ", " + e.what};
+    };
+    if (entry == nullptr) {
+      ByteCursor c(bytes, origin + base + off);
+      (void)c.u32("record size");
+      read_common(c, scratch);
+      if (!c.ok()) return failed(c.error());
+    } else {
+      auto record = read_record(bytes, word_at(std::size_t{i} * 4), origin + base + off);
+      if (!record) return failed(record.error());
+      entry->records.push_back(std::move(record).value());
+    }
     if (off != expected) canonical = false;
     expected = std::size_t{off} + 4 + size;
   }
   if (expected != area) canonical = false;
-  if (!canonical) entry.stored_table = Bytes(table.begin(), table.end());
-  return entry;
+  if (entry != nullptr && !canonical) entry->stored_table = Bytes(table.begin(), table.end());
+  return std::nullopt;
 }
 
-template <std::size_t N>
-void read_fixed(ByteCursor& c, std::array<std::uint8_t, N>& out, std::string_view field) {
-  const ByteSpan b = c.take(N, field);
-  std::copy(b.begin(), b.end(), out.begin());
+// Walks the whole block. Without `out` it only checks it and keeps nothing that its counts could
+// size; with `out`, which is done only for a block that has been checked, it keeps what it reads.
+std::optional<ReadError> read_block(ByteSpan bytes, WindowDescription* out) {
+  ByteCursor c(bytes);
+  const std::uint32_t table_length = c.u32("window table length");
+  if (!c.ok()) return c.error();
+  if (table_length % 8 != 0) {
+    return ReadError{
+        0, "window table length: " + std::to_string(table_length) + " is not a multiple of 8"};
+  }
+  const std::uint32_t windows = table_length / 8;
+  if (windows > c.left() / 8) {
+    return ReadError{0, "window table length: " + std::to_string(windows) +
+                            " windows promise more than the bytes hold"};
+  }
+  ByteCursor ids(c.take(std::size_t{windows} * 4, "window id"), 4);
+  ByteCursor slots(c.take(std::size_t{windows} * 4, "window slot"), 4 + std::size_t{windows} * 4);
+  if (out != nullptr) out->windows.reserve(windows);
+  for (std::uint32_t i = 0; i < windows; ++i) {
+    WindowEntry w;
+    w.id = ids.u32("window id");
+    w.slot = slots.u32("window slot");
+    const std::string where = "window " + std::to_string(i) + ", ";
+    w.reserved_word_1 = c.u32("reserved word");
+    w.reserved_word_2 = c.u32("reserved word");
+    w.reserved_text_1 = as_string(c.counted("reserved text"));
+    w.reserved_text_2 = as_string(c.counted("reserved text"));
+    const std::uint32_t count = c.u32("record count");
+    const std::uint32_t length = c.u32("record table length");
+    const std::size_t table_origin = c.offset();
+    const ByteSpan table = c.take(length, "record table");
+    if (!c.ok()) return ReadError{c.error().offset, where + c.error().what};
+    auto e = read_record_table(out != nullptr ? &w : nullptr, count, table, table_origin);
+    if (e) return ReadError{e->offset, where + e->what};
+    if (out != nullptr) out->windows.push_back(std::move(w));
+  }
+  if (out != nullptr) {
+    ByteSpan rest = c.rest();
+    out->trailing.assign(rest.begin(), rest.end());
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,34 +208,8 @@ Result<Record> read_record(ByteSpan bytes, ControlId id, std::size_t origin) {
   ByteCursor c(bytes, origin);
   Record r;
   r.id = id;
-  CommonFields& f = r.common;
   (void)c.u32("record size");
-  f.kind = c.u32("kind");
-  f.event_source = c.u32("event source id");
-  read_fixed(c, f.reserved_16, "reserved");
-  f.name = as_string(c.cstring("name"));
-  f.comment = as_string(c.cstring("comment"));
-  f.control_slot = c.u32("control slot");
-  f.left = c.i32("left");
-  f.top = c.i32("top");
-  f.width = c.i32("width");
-  f.height = c.i32("height");
-  f.pointer_slot = c.u32("pointer slot");
-  f.parent = c.u32("parent id");
-  f.children.resize(c.count(4, "child list"));
-  for (auto& child : f.children) child = c.u32("child list");
-  const ByteSpan pointer = c.counted("pointer data");
-  f.pointer_data.assign(pointer.begin(), pointer.end());
-  f.tag = as_string(c.cstring("tag text"));
-  f.reserved_word = c.u32("reserved");
-  f.state = c.u32("state flags");
-  f.tab_order = c.u32("tab order");
-  f.events.resize(c.count(8, "event table"));
-  for (auto& e : f.events) {
-    e.event = c.u32("event number");
-    e.handler = c.u32("handler offset");
-  }
-  read_fixed(c, f.reserved_20, "reserved");
+  read_common(c, r.common);
   if (!c.ok()) return c.error();
   const ByteSpan block = c.rest();
   r.property_block.assign(block.begin(), block.end());
@@ -116,72 +217,17 @@ Result<Record> read_record(ByteSpan bytes, ControlId id, std::size_t origin) {
 }
 
 Result<WindowDescription> read_description(ByteSpan bytes) {
-  ByteCursor c(bytes);
+  // Checked whole first, so that a block that fails allocates nothing its counts promise.
+  if (auto e = read_block(bytes, nullptr)) return *e;
   WindowDescription d;
-  const std::uint32_t table_length = c.u32("window table length");
-  if (!c.ok()) return c.error();
-  if (table_length % 8 != 0) {
-    return ReadError{
-        0, "window table length: " + std::to_string(table_length) + " is not a multiple of 8"};
-  }
-  const std::uint32_t windows = table_length / 8;
-  if (windows > c.left() / 8) {
-    return ReadError{0, "window table length: " + std::to_string(windows) +
-                            " windows promise more than the bytes hold"};
-  }
-  d.windows.resize(windows);
-  for (auto& w : d.windows) w.id = c.u32("window id");
-  for (auto& w : d.windows) w.slot = c.u32("window slot");
-  for (std::size_t i = 0; i < d.windows.size(); ++i) {
-    WindowEntry& w = d.windows[i];
-    const std::string where = "window " + std::to_string(i) + ", ";
-    w.reserved_word_1 = c.u32("reserved word");
-    w.reserved_word_2 = c.u32("reserved word");
-    w.reserved_text_1 = as_string(c.counted("reserved text"));
-    w.reserved_text_2 = as_string(c.counted("reserved text"));
-    const std::uint32_t count = c.u32("record count");
-    const std::uint32_t length = c.u32("record table length");
-    const std::size_t table_origin = c.offset();
-    const ByteSpan table = c.take(length, "record table");
-    if (!c.ok()) return ReadError{c.error().offset, where + c.error().what};
-    auto read = read_record_table(std::move(w), count, table, table_origin);
-    if (!read) return ReadError{read.error().offset, where + read.error().what};
-    w = std::move(read).value();
-  }
-  ByteSpan rest = c.rest();
-  d.trailing.assign(rest.begin(), rest.end());
+  if (auto e = read_block(bytes, &d)) return *e;
   return d;
 }
 
 Bytes write_record(const Record& record) {
-  const CommonFields& f = record.common;
   ByteWriter w;
   w.u32(0);  // record size, patched below
-  w.u32(f.kind);
-  w.u32(f.event_source);
-  w.bytes(f.reserved_16);
-  w.cstring(as_bytes(f.name));
-  w.cstring(as_bytes(f.comment));
-  w.u32(f.control_slot);
-  w.i32(f.left);
-  w.i32(f.top);
-  w.i32(f.width);
-  w.i32(f.height);
-  w.u32(f.pointer_slot);
-  w.u32(f.parent);
-  w.u32(static_cast<std::uint32_t>(f.children.size()));
-  for (ControlId child : f.children) w.u32(child);
-  w.counted(f.pointer_data);
-  w.cstring(as_bytes(f.tag));
-  w.u32(f.reserved_word);
-  w.u32(f.state);
-  w.u32(f.tab_order);
-  w.u32(static_cast<std::uint32_t>(f.events.size()));
-  for (const auto& e : f.events) {
-    w.u32(e.event);
-    w.u32(e.handler);
-  }
-  w.bytes(f.reserved_20);
+  write_common(w, record.common);
   w.bytes(record.property_block);
   w.patch_u32(0, static_cast<std::uint32_t>(w.size() - 4));
   return w.take();

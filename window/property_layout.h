@@ -129,9 +129,16 @@ void read_field(ByteCursor& c, P& p, const Field<P>& field) {
           auto& list = p.*f.member;
           list.clear();
           if (!c.ok()) return;
+          // The texts are checked before the list is sized from their count: a text takes 32
+          // bytes or more in memory and only four in the block.
+          ByteCursor check = c;
+          for (std::uint32_t i = 0; i < n && check.ok(); ++i) (void)check.counted(f.key);
+          if (!check.ok()) {
+            c = check;
+            return;
+          }
           list.reserve(n);
-          for (std::uint32_t i = 0; i < n && c.ok(); ++i)
-            list.push_back(as_string(c.counted(f.key)));
+          for (std::uint32_t i = 0; i < n; ++i) list.push_back(as_string(c.counted(f.key)));
         }
       },
       field);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +46,13 @@ struct Outcome {
   std::vector<std::string> lines;  // of its error output
 };
 
-Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
+// With `memory_limit_kib`, the tool runs with that limit on its address space.
+Outcome run(const fs::path& dir, const std::vector<std::string>& args,
+            std::size_t memory_limit_kib = 0) {
   std::string command = "'" + describe.string() + "'";
+  if (memory_limit_kib != 0) {
+    command = "ulimit -v " + std::to_string(memory_limit_kib) + " && exec " + command;
+  }
   for (const auto& a : args) command += " '" + a + "'";
   const fs::path err = dir / "stderr.txt";
   command += " >/dev/null 2>'" + err.string() + "' </dev/null";
@@ -233,6 +239,40 @@ TEST(DescribeToolInput, DumpBuildsBackToTheSameBlock) {
   o = run(dir, {"build", (dir / "window.wufu").string(), "-o", (dir / "window.bin").string()});
   ASSERT_EQ(o.status, 0) << (o.lines.empty() ? "" : o.lines[0]);
   EXPECT_EQ(read_text(dir / "window.bin"), read_text(stored_block));
+  fs::remove_all(dir);
+}
+
+// The address sanitizer reserves terabytes of address space, so a limit on it cannot hold there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_space_limits_hold = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_space_limits_hold = false;
+#else
+constexpr bool address_space_limits_hold = true;
+#endif
+#else
+constexpr bool address_space_limits_hold = true;
+#endif
+
+TEST(DescribeToolInput, ABlockThatClaimsMillionsOfWindowsFailsInAGibibyte) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("wufu-describe-claims-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // 64 MiB of window ids and slots, and no room for a single window entry.
+  const std::uint32_t windows = (std::uint32_t{64} << 20) / 8 - 1;
+  std::string block(4 + std::size_t{windows} * 8, '\x01');
+  const std::uint32_t length = windows * 8;
+  for (int i = 0; i < 4; ++i) block[i] = static_cast<char>(length >> (8 * i));
+  write_text(dir / "window.bin", block);
+  const Outcome o = run(
+      dir, {"dump", (dir / "window.bin").string(), "-o", (dir / "dump" / "window.wufu").string()},
+      address_space_limits_hold ? 1048576 : 0);
+  EXPECT_EQ(o.status, 1);
+  ASSERT_EQ(o.lines.size(), 1u);
+  EXPECT_NE(o.lines[0].find("window 0, reserved word"), std::string::npos) << o.lines[0];
+  EXPECT_FALSE(fs::exists(dir / "dump"));
   fs::remove_all(dir);
 }
 

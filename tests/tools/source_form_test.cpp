@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "app/kinds.h"
 #include "pages/tab_control_properties.h"
@@ -71,6 +73,83 @@ TEST(SourceForm, BlockToSourceToBlockIsByteForByte) {
   auto parsed = source::parse(print_into(*d, dir), program_kinds(), dir);
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
+}
+
+// The fuzzing seeds are sources; the fuzzing regressions are blocks. Each builds, and every
+// block that reads prints to a source that builds back to the same bytes.
+TEST(SourceForm, FuzzSeedsAndRegressionsBuildBackToTheSameBytes) {
+  const fs::path fuzz = WUFU_FUZZ_DIR;
+  std::vector<std::pair<fs::path, Bytes>> blocks;
+  for (const auto& entry : fs::directory_iterator(fuzz / "seeds" / "description")) {
+    auto d = source::parse(read_text(entry.path()), program_kinds(), entry.path().parent_path());
+    ASSERT_TRUE(d) << entry.path().filename() << ": " << d.error().what;
+    blocks.push_back({entry.path(), write_description(*d)});
+  }
+  for (const auto& entry : fs::directory_iterator(fuzz / "regressions" / "description")) {
+    const std::string bytes = read_text(entry.path());
+    blocks.push_back({entry.path(), Bytes(bytes.begin(), bytes.end())});
+  }
+  ASSERT_GE(blocks.size(), 4u);
+  for (const auto& [path, block] : blocks) {
+    auto read = read_description(block);
+    if (!read) continue;
+    auto printed = source::print(*read, program_kinds(), {}, {});
+    ASSERT_TRUE(printed) << path.filename() << ": " << printed.error().what;
+    auto parsed = source::parse(printed->text, program_kinds(), {});
+    ASSERT_TRUE(parsed) << path.filename() << ": " << parsed.error().what;
+    EXPECT_EQ(write_description(*parsed), block) << path.filename();
+  }
+}
+
+// A record with every common field set prints every one of them, and each reads back.
+TEST(SourceForm, EveryCommonFieldIsPrintedWhenSet) {
+  const fs::path seed = fs::path(WUFU_FUZZ_DIR) / "seeds" / "description" / "every-field.wufu";
+  auto d = source::parse(read_text(seed), program_kinds(), seed.parent_path());
+  ASSERT_TRUE(d) << d.error().what;
+  ASSERT_EQ(d->windows.size(), 1u);
+  ASSERT_EQ(d->windows[0].records.size(), 2u);
+  const CommonFields& f = d->windows[0].records[1].common;
+  EXPECT_EQ(f.kind, 0x0002000Au);
+  EXPECT_EQ(f.event_source, 0x16010003u);
+  EXPECT_EQ(f.reserved_16[15], 15);
+  EXPECT_EQ(f.name, std::string("a\x01") + "b");
+  EXPECT_EQ(f.comment, "comment");
+  EXPECT_EQ(f.control_slot, 4u);
+  EXPECT_EQ(f.left, -5);
+  EXPECT_EQ(f.pointer_slot, 5u);
+  EXPECT_EQ(f.children, (std::vector<ControlId>{0x16010004, 0, 0x16010005}));
+  EXPECT_EQ(f.pointer_data, (Bytes{1, 0, 0, 0, 2}));
+  EXPECT_EQ(f.tag, "tag");
+  EXPECT_EQ(f.reserved_word, 6u);
+  EXPECT_EQ(f.tab_order, 3u);
+  ASSERT_EQ(f.events.size(), 2u);
+  EXPECT_EQ(f.events[0].handler, 0xFFFFFFFFu);
+  EXPECT_EQ(f.reserved_20[19], 0x14);
+  auto printed = source::print(*d, program_kinds(), {}, {});
+  ASSERT_TRUE(printed);
+  const std::string record = printed->text.substr(printed->text.find("record 0x16010002"));
+  for (const char* key : {"kind = 0x0002000A",
+                          "event source = ",
+                          "reserved 16 = hex:",
+                          "name = ",
+                          "comment = ",
+                          "control slot = ",
+                          "left = -5",
+                          "top = ",
+                          "width = ",
+                          "height = ",
+                          "pointer slot = ",
+                          "parent = ",
+                          "children = 0x16010004 0 ",
+                          "pointer data = hex:",
+                          "tag = ",
+                          "reserved word = ",
+                          "state = 2",
+                          "tab order = 3",
+                          "events = 1:0xFFFFFFFF 2:0x00001234",
+                          "reserved 20 = "}) {
+    EXPECT_NE(record.find(std::string("\n  ") + key), std::string::npos) << key;
+  }
 }
 
 TEST(SourceForm, AnyReadableBlockSurvivesEvenWhereItsKindCannotSayIt) {

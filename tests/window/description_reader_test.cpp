@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/window/record_table_block.h"
 #include "window/byte_cursor.h"
 #include "window/description.h"
 
@@ -195,6 +196,27 @@ TEST(DescriptionReader, KeepsATableNotLaidOutBackToBack) {
   EXPECT_TRUE(read->windows[0].stored_table.has_value());
   EXPECT_EQ(read->windows[0].records[2].common.name, read->windows[0].records[1].common.name);
   EXPECT_EQ(write_description(*read), block);
+}
+
+TEST(DescriptionReader, RecordsMayShareBytesUpToTwiceTheTable) {
+  // A table that holds one record and names it `times` times: its records take `times` times
+  // the table's record bytes.
+  const Bytes record = write_record(sample_record(0x16010003, 0x1000A, "ab", {}));
+  struct Case {
+    std::uint32_t times;
+    bool reads;
+  };
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{1000, false}}) {
+    const Bytes block = testing::record_table_block(std::vector<std::uint32_t>(c.times, 0), record);
+    auto read = read_description(block);
+    ASSERT_EQ(static_cast<bool>(read), c.reads) << c.times;
+    if (read) {
+      EXPECT_EQ(read->windows[0].records.size(), c.times);
+      EXPECT_EQ(write_description(*read), block);
+    } else {
+      EXPECT_NE(read.error().what.find("more than twice"), std::string::npos) << read.error().what;
+    }
+  }
 }
 
 TEST(DescriptionReader, HugeCountsAllocateNothing) {

@@ -5,6 +5,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
 #include "window/font_description.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
@@ -23,6 +26,42 @@ LogFont stored_font(const char* face_utf8, std::int32_t height) {
   f.pitch_and_family = 0x32;
   f.set_face(*to_gbk(QString::fromUtf8(face_utf8)));
   return f;
+}
+
+// The GBK conversions keep one codec per thread; no conversion may see what an earlier one left
+// behind: a lead byte without its trail byte, or an error.
+TEST(GbkText, EachConversionStartsClean) {
+  struct Case {
+    const char* what;
+    std::string before;  // converted first, and left unfinished or failed
+    std::string gbk;
+    std::optional<std::string> utf8;
+  };
+  const Case cases[] = {
+      {"after a lone lead byte", "\xD1", "ab", "ab"},
+      {"after a failed conversion", "\xFF\xFF", "\xD1\xA1", "\xE9\x80\x89"},
+      {"a lone lead byte at the end", "ab", "a\xD1", std::nullopt},
+      {"a lone lead byte, twice", "a\xD1", "a\xD1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    (void)gbk_to_utf8(c.before);
+    (void)from_gbk(c.before);
+    EXPECT_EQ(gbk_to_utf8(c.gbk), c.utf8) << c.what;
+    if (c.utf8) {
+      EXPECT_EQ(from_gbk(c.gbk).toStdString(), *c.utf8) << c.what;
+      EXPECT_EQ(utf8_to_gbk(*c.utf8), c.gbk) << c.what;
+    }
+  }
+  // A character GBK cannot hold fails its conversion, and the next conversion is not hurt by it.
+  EXPECT_FALSE(utf8_to_gbk("\xE0\xB8\x81"));
+  EXPECT_EQ(utf8_to_gbk("\xE9\x80\x89"), "\xD1\xA1");
+  EXPECT_FALSE(to_gbk(QString::fromUtf8("\xE0\xB8\x81")));
+  EXPECT_EQ(to_gbk(QStringLiteral("ok")), "ok");
+  // A sequence cut off at the end of a text is not UTF-8.
+  EXPECT_FALSE(is_utf8("\xE9\x80"));
+  EXPECT_TRUE(is_utf8("ok"));
+  EXPECT_FALSE(utf8_to_gbk("\xE9\x80"));
+  EXPECT_EQ(utf8_to_gbk("ok"), "ok");
 }
 
 TEST(ColourValue, UnsetFollowsTheFaceColourAtEachUse) {

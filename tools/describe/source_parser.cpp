@@ -9,6 +9,7 @@
 #include "tools/describe/source_lexer.h"
 #include "tools/describe/source_values.h"
 #include "window/gbk.h"
+#include "window/record_layout.h"
 
 namespace wufu::source {
 
@@ -170,9 +171,9 @@ class Parser {
   template <std::size_t N>
   std::optional<ReadError> fixed_field(const std::map<std::string, const Line*>& m,
                                        const std::string& key, std::array<std::uint8_t, N>& out,
-                                       const Line& section) {
+                                       const Line& section, bool required) {
     Bytes b;
-    if (auto e = bytes_field(m, key, b, section, false)) return e;
+    if (auto e = bytes_field(m, key, b, section, required)) return e;
     if (m.count(key) == 0) return std::nullopt;
     if (b.size() != N) {
       return field_error(*m.at(key), key, "wants exactly " + std::to_string(N) + " bytes");
@@ -207,84 +208,125 @@ class Parser {
     return std::nullopt;
   }
 
+  // The kind: a kind name of the registry, or the whole kind word as a number.
+  std::optional<ReadError> kind_field(const std::map<std::string, const Line*>& m,
+                                      const std::string& key, std::uint32_t& out,
+                                      const Line& section) {
+    auto it = m.find(key);
+    if (it == m.end()) return field_error(section, key, "missing");
+    auto v = value(*it->second);
+    if (!v) return v.error();
+    if (v->form == Value::Form::number && v->number >= 0 && v->number <= 0xFFFFFFFF) {
+      out = static_cast<std::uint32_t>(v->number);
+      return std::nullopt;
+    }
+    for (const Kind& k : kinds_) {
+      if (k.name == v->word) {
+        out = 0x00010000u | k.code;
+        return std::nullopt;
+      }
+    }
+    return field_error(*it->second, key, "no kind named " + shown(v->word));
+  }
+
+  // A list of words, or none. `item` takes one word, and says what it wanted when the word is
+  // not that.
+  template <class Item>
+  std::optional<ReadError> list_field(const std::map<std::string, const Line*>& m,
+                                      const std::string& key, const Line& section, bool required,
+                                      Item item) {
+    auto it = m.find(key);
+    if (it == m.end()) {
+      if (required) return field_error(section, key, "missing");
+      return std::nullopt;
+    }
+    if (it->second->value == "none") return std::nullopt;
+    for (const auto& w : split_words(it->second->value)) {
+      if (const char* wanted = item(w)) {
+        return field_error(*it->second, key, "\"" + shown(w) + "\" is not " + wanted);
+      }
+    }
+    return std::nullopt;
+  }
+
+  static bool is_u32(const std::optional<std::int64_t>& n) {
+    return n && *n >= 0 && *n <= 0xFFFFFFFF;
+  }
+
+  // One common field, as its layout declares it.
+  std::optional<ReadError> common_field(const std::map<std::string, const Line*>& m,
+                                        const layout::CommonField& field, CommonFields& f,
+                                        const Line& section) {
+    using E = std::optional<ReadError>;
+    const std::string key = field.key;
+    const bool required = field.presence == layout::Presence::required;
+    const char* const fine = nullptr;
+    const auto read = layout::Overloaded{
+        [&](std::uint32_t CommonFields::*p) -> E {
+          if (field.shown == layout::Shown::kind) return kind_field(m, key, f.*p, section);
+          return number_field(m, key, f.*p, section, required);
+        },
+        [&](std::int32_t CommonFields::*p) -> E {
+          return number_field(m, key, f.*p, section, required);
+        },
+        [&](std::string CommonFields::*p) -> E {
+          return text_field(m, key, f.*p, section, required);
+        },
+        [&](std::array<std::uint8_t, 16> CommonFields::*p) -> E {
+          return fixed_field(m, key, f.*p, section, required);
+        },
+        [&](std::array<std::uint8_t, 20> CommonFields::*p) -> E {
+          return fixed_field(m, key, f.*p, section, required);
+        },
+        [&](std::vector<ControlId> CommonFields::*p) -> E {
+          return list_field(m, key, section, required, [&](const std::string& w) {
+            const auto id = parse_number(w);
+            if (!is_u32(id)) return "a control id";
+            (f.*p).push_back(static_cast<ControlId>(*id));
+            return fine;
+          });
+        },
+        [&](std::vector<EventBinding> CommonFields::*p) -> E {
+          return list_field(m, key, section, required, [&](const std::string& w) {
+            const auto colon = w.find(':');
+            const auto event = parse_number(w.substr(0, colon));
+            const auto handler =
+                parse_number(colon == std::string::npos ? std::string() : w.substr(colon + 1));
+            if (!is_u32(event) || !is_u32(handler)) return "event:handler";
+            (f.*p).push_back(
+                {static_cast<std::uint32_t>(*event), static_cast<std::uint32_t>(*handler)});
+            return fine;
+          });
+        },
+        [&](Bytes CommonFields::*p) -> E { return bytes_field(m, key, f.*p, section, required); },
+    };
+    return std::visit(read, field.member);
+  }
+
   std::optional<ReadError> record_fields(Record& r, std::size_t& i) {
     const Line& section = lines_[i - 1];
     record_name_ = "record " + std::to_string(record_index_);
+    static const std::set<std::string> keys = [] {
+      std::set<std::string> k;
+      for (const auto& field : layout::common_fields) k.insert(field.key);
+      return k;
+    }();
     std::map<std::string, const Line*> m;
-    if (auto e =
-            section_fields(i, m, {"kind",     "event source", "reserved 16",  "name",
-                                  "comment",  "control slot", "left",         "top",
-                                  "width",    "height",       "pointer slot", "parent",
-                                  "children", "pointer data", "tag",          "reserved word",
-                                  "state",    "tab order",    "events",       "reserved 20"})) {
-      return e;
-    }
+    if (auto e = section_fields(i, m, keys)) return e;
     CommonFields& f = r.common;
-    std::optional<ReadError> e;
-    if ((e = text_field(m, "name", f.name, section, true))) return e;
+    // The name first, so that messages about the other fields name the record by it.
+    for (const auto& field : layout::common_fields) {
+      if (field.member != layout::CommonMember(&CommonFields::name)) continue;
+      if (auto e = common_field(m, field, f, section)) return e;
+    }
     if (auto utf8 = gbk_to_utf8(f.name); utf8 && !utf8->empty()) {
       record_name_ = "record " + std::to_string(record_index_) + " (" + *utf8 + ")";
     }
-    // kind: a kind name of the registry, or the whole kind word as a number
-    auto kind_line = m.find("kind");
-    if (kind_line == m.end()) return field_error(section, "kind", "missing");
-    const Kind* kind = nullptr;
-    {
-      auto v = value(*kind_line->second);
-      if (!v) return v.error();
-      if (v->form == Value::Form::number && v->number >= 0 && v->number <= 0xFFFFFFFF) {
-        f.kind = static_cast<std::uint32_t>(v->number);
-        if (f.library() == 1) kind = find_kind(kinds_, f.kind_code());
-      } else {
-        for (const Kind& k : kinds_) {
-          if (k.name == v->word) kind = &k;
-        }
-        if (kind == nullptr)
-          return field_error(*kind_line->second, "kind", "no kind named " + shown(v->word));
-        f.kind = 0x00010000u | kind->code;
-      }
+    for (const auto& field : layout::common_fields) {
+      if (field.member == layout::CommonMember(&CommonFields::name)) continue;
+      if (auto e = common_field(m, field, f, section)) return e;
     }
-    if ((e = number_field(m, "event source", f.event_source, section, false)) ||
-        (e = fixed_field(m, "reserved 16", f.reserved_16, section)) ||
-        (e = text_field(m, "comment", f.comment, section, false)) ||
-        (e = number_field(m, "control slot", f.control_slot, section, false)) ||
-        (e = number_field(m, "left", f.left, section, true)) ||
-        (e = number_field(m, "top", f.top, section, true)) ||
-        (e = number_field(m, "width", f.width, section, true)) ||
-        (e = number_field(m, "height", f.height, section, true)) ||
-        (e = number_field(m, "pointer slot", f.pointer_slot, section, false)) ||
-        (e = number_field(m, "parent", f.parent, section, false)) ||
-        (e = bytes_field(m, "pointer data", f.pointer_data, section, false)) ||
-        (e = text_field(m, "tag", f.tag, section, false)) ||
-        (e = number_field(m, "reserved word", f.reserved_word, section, false)) ||
-        (e = number_field(m, "state", f.state, section, true)) ||
-        (e = number_field(m, "tab order", f.tab_order, section, false)) ||
-        (e = fixed_field(m, "reserved 20", f.reserved_20, section))) {
-      return e;
-    }
-    if (auto it = m.find("children"); it != m.end() && it->second->value != "none") {
-      for (const auto& w : split_words(it->second->value)) {
-        auto id = parse_number(w);
-        if (!id || *id < 0 || *id > 0xFFFFFFFF) {
-          return field_error(*it->second, "children", "\"" + shown(w) + "\" is not a control id");
-        }
-        f.children.push_back(static_cast<ControlId>(*id));
-      }
-    }
-    if (auto it = m.find("events"); it != m.end() && it->second->value != "none") {
-      for (const auto& w : split_words(it->second->value)) {
-        const auto colon = w.find(':');
-        auto event = parse_number(w.substr(0, colon));
-        auto handler =
-            colon == std::string::npos ? std::nullopt : parse_number(w.substr(colon + 1));
-        if (!event || !handler || *event < 0 || *event > 0xFFFFFFFF || *handler < 0 ||
-            *handler > 0xFFFFFFFF) {
-          return field_error(*it->second, "events", "\"" + shown(w) + "\" is not event:handler");
-        }
-        f.events.push_back(
-            {static_cast<std::uint32_t>(*event), static_cast<std::uint32_t>(*handler)});
-      }
-    }
+    const Kind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
     // The property block.
     if (i < lines_.size() && lines_[i].indent == 2 && lines_[i].key == "properties") {
       const Line& p = lines_[i++];

@@ -8,6 +8,7 @@
 #include "tools/describe/source_form.h"
 #include "tools/describe/source_values.h"
 #include "window/gbk.h"
+#include "window/record_layout.h"
 
 namespace wufu::source {
 
@@ -120,40 +121,50 @@ class Printer {
     }
   }
 
+  // The line of one common field, as its layout declares it.
+  void common_line(const CommonFields& f, const layout::CommonField& field, const Kind* kind) {
+    const std::string key = field.key;
+    auto run = [&](ByteSpan b) { line(2, key, "hex:" + hex_bytes(b)); };
+    const auto print = layout::Overloaded{
+        [&](std::uint32_t CommonFields::*m) {
+          if (field.shown == layout::Shown::kind && kind != nullptr) {
+            line(2, key, std::string(kind->name));
+          } else {
+            line(2, key,
+                 field.shown == layout::Shown::decimal ? std::to_string(f.*m) : hex32(f.*m));
+          }
+        },
+        [&](std::int32_t CommonFields::*m) { line(2, key, std::to_string(f.*m)); },
+        [&](std::string CommonFields::*m) { text_line(2, key, f.*m); },
+        [&](std::array<std::uint8_t, 16> CommonFields::*m) { run(f.*m); },
+        [&](std::array<std::uint8_t, 20> CommonFields::*m) { run(f.*m); },
+        [&](std::vector<ControlId> CommonFields::*m) {
+          std::string ids;
+          for (ControlId c : f.*m) ids += (ids.empty() ? "" : " ") + (c == 0 ? "0" : hex32(c));
+          line(2, key, ids.empty() ? "none" : ids);
+        },
+        [&](std::vector<EventBinding> CommonFields::*m) {
+          std::string events;
+          for (const auto& e : f.*m) {
+            events +=
+                (events.empty() ? "" : " ") + std::to_string(e.event) + ":" + hex32(e.handler);
+          }
+          line(2, key, events.empty() ? "none" : events);
+        },
+        [&](Bytes CommonFields::*m) { line(2, key, blob(f.*m, {})); },
+    };
+    std::visit(print, field.member);
+  }
+
   // A record's lines.
   void record(const Record& r) {
     const CommonFields& f = r.common;
     out_ << "\nrecord " << hex32(r.id) << "\n";
     const Kind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
-    line(2, "kind", kind != nullptr ? std::string(kind->name) : hex32(f.kind));
-    if (f.event_source != 0) line(2, "event source", hex32(f.event_source));
-    if (!all_zero(f.reserved_16)) line(2, "reserved 16", "hex:" + hex_bytes(f.reserved_16));
-    text_line(2, "name", f.name);
-    if (!f.comment.empty()) text_line(2, "comment", f.comment);
-    if (f.control_slot != 0) line(2, "control slot", hex32(f.control_slot));
-    line(2, "left", std::to_string(f.left));
-    line(2, "top", std::to_string(f.top));
-    line(2, "width", std::to_string(f.width));
-    line(2, "height", std::to_string(f.height));
-    if (f.pointer_slot != 0) line(2, "pointer slot", hex32(f.pointer_slot));
-    line(2, "parent", hex32(f.parent));
-    std::string children;
-    for (ControlId c : f.children)
-      children += (children.empty() ? "" : " ") + (c == 0 ? "0" : hex32(c));
-    line(2, "children", children.empty() ? "none" : children);
-    line(2, "pointer data", blob(f.pointer_data, {}));
-    if (!f.tag.empty()) text_line(2, "tag", f.tag);
-    if (f.reserved_word != 0) line(2, "reserved word", hex32(f.reserved_word));
-    line(2, "state", std::to_string(f.state));
-    if (f.tab_order != 0) line(2, "tab order", std::to_string(f.tab_order));
-    if (!f.events.empty()) {
-      std::string events;
-      for (const auto& e : f.events) {
-        events += (events.empty() ? "" : " ") + std::to_string(e.event) + ":" + hex32(e.handler);
-      }
-      line(2, "events", events);
+    for (const layout::CommonField& field : layout::common_fields) {
+      if (field.presence == layout::Presence::when_set && layout::is_empty(f, field)) continue;
+      common_line(f, field, kind);
     }
-    if (!all_zero(f.reserved_20)) line(2, "reserved 20", "hex:" + hex_bytes(f.reserved_20));
     if (r.property_block.empty()) return;
 
     // The property block in fields when its kind gives back exactly the stored bytes, else whole.

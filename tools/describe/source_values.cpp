@@ -1,7 +1,7 @@
 #include "tools/describe/source_values.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "tools/describe/source_files.h"
@@ -10,6 +10,14 @@
 namespace wufu::source {
 
 namespace {
+
+// The value of a hex digit, or -1.
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 // A control byte as \xNN; any other byte as it is.
 void append_visible(std::string& out, unsigned char c) {
@@ -82,14 +90,13 @@ Result<std::string> unquote(const SourceLine& l, const std::string& s) {
         run += '\t';
         break;
       case 'x': {
-        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+        if (i + 2 >= s.size() || hex_digit(s[i + 1]) < 0 || hex_digit(s[i + 2]) < 0) {
           return field_error("\\x wants two hex digits");
         }
         if (!flush()) {
           return field_error("the text holds a character that GBK cannot hold");
         }
-        gbk += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+        gbk += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
         i += 2;
         break;
       }
@@ -123,10 +130,6 @@ std::string hex_bytes(ByteSpan b) {
     s += digits[byte & 15];
   }
   return s;
-}
-
-bool all_zero(ByteSpan b) {
-  return std::all_of(b.begin(), b.end(), [](std::uint8_t x) { return x == 0; });
 }
 
 std::string quote(const std::string& gbk) {
@@ -181,25 +184,21 @@ std::string shown(const std::string& text, std::size_t longest) {
 }
 
 std::optional<std::int64_t> parse_number(const std::string& s, bool* hex) {
-  if (s.empty()) return std::nullopt;
-  try {
-    std::size_t used = 0;
-    std::int64_t v = 0;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-      if (s.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
-        return std::nullopt;
-      v = static_cast<std::int64_t>(std::stoull(s.substr(2), &used, 16));
-      if (hex) *hex = true;
-      used += 2;
-    } else {
-      if (s.find_first_not_of("-0123456789") != std::string::npos) return std::nullopt;
-      v = std::stoll(s, &used, 10);
-    }
-    if (used != s.size()) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  const bool is_hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  if (is_hex) {
+    // Up to 64 bits of hex, read as the bits of a signed number, as written.
+    std::uint64_t u = 0;
+    auto [end, ec] = std::from_chars(first + 2, last, u, 16);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    if (hex) *hex = true;
+    return static_cast<std::int64_t>(u);
   }
+  std::int64_t v = 0;
+  auto [end, ec] = std::from_chars(first, last, v, 10);
+  if (s.empty() || ec != std::errc() || end != last) return std::nullopt;
+  return v;
 }
 
 Result<Value> parse_value(const SourceLine& l, const std::filesystem::path& source_dir) {
@@ -249,7 +248,7 @@ Result<Value> parse_value(const SourceLine& l, const std::filesystem::path& sour
     v.form = Value::Form::bytes;
     v.bytes.reserve(h.size() / 2);
     for (std::size_t i = 0; i < h.size(); i += 2) {
-      v.bytes.push_back(static_cast<std::uint8_t>(std::stoi(h.substr(i, 2), nullptr, 16)));
+      v.bytes.push_back(static_cast<std::uint8_t>(hex_digit(h[i]) * 16 + hex_digit(h[i + 1])));
     }
     return v;
   }

@@ -19,7 +19,6 @@ namespace wufu::source {
 // 0x and eight upper-case hex digits.
 std::string hex32(std::uint64_t v);
 std::string hex_bytes(ByteSpan b);
-bool all_zero(ByteSpan b);
 // A GBK text as a quoted UTF-8 text; bytes that do not convert exactly are written as \xHH.
 std::string quote(const std::string& gbk);
 // A text of several CR LF separated lines without other control characters, line by line in
