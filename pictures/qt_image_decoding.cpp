@@ -1,11 +1,12 @@
 #include "pictures/qt_image_decoding.h"
 
-#include <QBuffer>
-#include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 namespace wufu::pictures {
@@ -27,18 +28,41 @@ const char* reader_format(PictureKind kind) {
   }
 }
 
+// The stored bytes as a device, read in place. Unlike a QBuffer it refuses a seek outside the
+// bytes without a warning: a damaged header may send a reader anywhere, and decoding stays
+// silent.
+class ImageBytes : public QIODevice {
+ public:
+  explicit ImageBytes(std::span<const std::uint8_t> image) : image_(image) {}
+
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return static_cast<qint64>(image_.size()); }
+  bool seek(qint64 pos) override {
+    if (pos < 0 || pos > size()) return false;
+    return QIODevice::seek(pos);
+  }
+
+ protected:
+  qint64 readData(char* data, qint64 max) override {
+    const qint64 at = pos();
+    const qint64 count = std::clamp<qint64>(size() - at, 0, max);
+    if (count > 0) std::memcpy(data, image_.data() + at, static_cast<std::size_t>(count));
+    return count;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  std::span<const std::uint8_t> image_;
+};
+
 // A reader over the stored bytes in place.
 struct Reader {
-  QByteArray bytes;
-  QBuffer buffer;
+  ImageBytes bytes;
   QImageReader reader;
 
-  Reader(std::span<const std::uint8_t> image, const char* format)
-      : bytes(QByteArray::fromRawData(reinterpret_cast<const char*>(image.data()),
-                                      static_cast<qsizetype>(image.size()))),
-        buffer(&bytes) {
-    buffer.open(QIODevice::ReadOnly);
-    reader.setDevice(&buffer);
+  Reader(std::span<const std::uint8_t> image, const char* format) : bytes(image) {
+    bytes.open(QIODevice::ReadOnly);
+    reader.setDevice(&bytes);
     reader.setFormat(format);
   }
 };

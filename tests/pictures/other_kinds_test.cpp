@@ -88,5 +88,24 @@ TEST(OtherKinds, DamagedOrHugeGiveNoPicture) {
   EXPECT_FALSE(decode_picture(cut));
 }
 
+std::vector<QString> messages;
+void keep_message(QtMsgType, const QMessageLogContext&, const QString& text) {
+  messages.push_back(text);
+}
+
+// Decoding is silent whatever the bytes: an icon whose directory sends the reader far beyond its
+// 22 bytes gives no picture and no warning.
+TEST(OtherKinds, AHeaderSendingTheReaderBeyondTheBytesIsSilent) {
+  const Bytes icon = {0x00, 0x00, 0x01, 0x00, 0x01, 0x27, 0x00, 0x20, 0x00, 0x26, 0x28,
+                      0x01, 0x00, 0x00, 0x28, 0x00, 0xd8, 0x00, 0xd8, 0x01, 0xf6, 0x01};
+  messages.clear();
+  const QtMessageHandler before = qInstallMessageHandler(keep_message);
+  const bool decoded = decode_picture(icon).has_value();
+  claim_picture(icon);  // its header alone reads
+  qInstallMessageHandler(before);
+  EXPECT_FALSE(decoded);
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+}
+
 }  // namespace
 }  // namespace wufu::pictures
