@@ -146,7 +146,7 @@ stage_package() {
 stage_fuzz() {
   configure_sanitize
   sanitizer_environment
-  WUFU_SANITIZE_BUILD_DIR=$sanitize bash "$here/tools/fuzz.sh" "${WUFU_FUZZ_SECONDS:-30}"
+  WUFU_SANITIZE_BUILD_DIR=$sanitize bash "$here/tools/fuzz.sh" "${WUFU_FUZZ_SECONDS:-60}"
 }
 # The suite once more in the sanitizer build, which the fuzz targets share.
 stage_sanitizer_suite() {

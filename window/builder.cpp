@@ -1,7 +1,9 @@
 #include "window/builder.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace wufu {
 
@@ -24,14 +26,16 @@ ReadError load_error(const WindowEntry& entry, std::size_t i, const std::string&
 }  // namespace
 
 ControlTable::ControlTable(const WindowEntry& entry)
-    : entry_(entry), controls_(entry.records.size(), nullptr) {}
+    : entry_(entry), controls_(entry.records.size(), nullptr) {
+  index_.reserve(entry.records.size());
+  for (std::size_t i = 0; i < entry.records.size(); ++i) {
+    if (entry.records[i].id != 0) index_.try_emplace(entry.records[i].id, i);
+  }
+}
 
 std::ptrdiff_t ControlTable::index_of(ControlId id) const {
-  if (id == 0) return -1;
-  for (std::size_t i = 0; i < entry_.records.size(); ++i) {
-    if (entry_.records[i].id == id) return static_cast<std::ptrdiff_t>(i);
-  }
-  return -1;
+  const auto it = index_.find(id);
+  return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
 Control* ControlTable::control(ControlId id) const {
@@ -69,7 +73,8 @@ class WindowLoad {
         kinds_(kinds),
         table_(std::make_unique<ControlTable>(entry)),
         start_visible_(records_.size(), false),
-        container_(records_.size(), 0) {}
+        container_(records_.size(), 0),
+        depth_(records_.size(), 0) {}
 
   // Makes the window from record 0; it exists, hidden, when this succeeds.
   Result<WindowControl*> make_window() {
@@ -109,9 +114,9 @@ class WindowLoad {
   // Each control into its container, which its kind may tell to start some of its children
   // hidden (a paged container: all but the first page).
   void place_controls() {
+    resolve_containers();
     for (std::size_t i = 1; i < records_.size(); ++i) {
       if (is_menu_item(i)) continue;
-      container_[i] = resolve_container(i);
       const CommonFields& f = records_[i].common;
       table_->at(i)->move_into(container_[i] == 0 ? nullptr : table_->at(container_[i]), f.left,
                                f.top);
@@ -126,17 +131,17 @@ class WindowLoad {
 
   // Stacking in record order among the controls of one container, the lowest record on top.
   void stack_controls() {
+    // The last record placed so far in each container (by the container's record index); 0 none.
+    std::vector<std::size_t> last_in(records_.size(), 0);
     for (std::size_t i = 1; i < records_.size(); ++i) {
       if (is_menu_item(i)) continue;
-      Control* above = nullptr;
-      for (std::size_t j = i - 1; j >= 1 && above == nullptr; --j) {
-        if (!is_menu_item(j) && container_[j] == container_[i]) above = table_->at(j);
-      }
-      if (above != nullptr) {
-        table_->at(i)->stack_behind(*above);
+      std::size_t& above = last_in[container_[i]];
+      if (above != 0) {
+        table_->at(i)->stack_behind(*table_->at(above));
       } else {
         table_->at(i)->stack_on_top();
       }
+      above = i;
     }
   }
 
@@ -186,19 +191,59 @@ class WindowLoad {
     return find_kind(kinds_, records_[i].common.kind_code());
   }
 
-  // The record index of a control's container: its parent's, or 0 (the window) when the parent
-  // id names no control of this window, names a menu item, or would make the control contain
-  // itself.
-  std::size_t resolve_container(std::size_t i) const {
-    auto p = table_->index_of(records_[i].common.parent);
-    if (p <= 0 || is_menu_item(static_cast<std::size_t>(p))) return 0;
-    for (std::size_t hops = 0, at = static_cast<std::size_t>(p); hops < records_.size(); ++hops) {
-      if (at == i) return 0;
-      auto up = table_->index_of(records_[at].common.parent);
-      if (up <= 0) return static_cast<std::size_t>(p);
-      at = static_cast<std::size_t>(up);
+  // The record index of a control's parent, or 0 when its parent id names no record of this
+  // window (or names the window's own record).
+  std::size_t parent_of(std::size_t i) const {
+    const auto p = table_->index_of(records_[i].common.parent);
+    return p <= 0 ? 0 : static_cast<std::size_t>(p);
+  }
+
+  // Every control's container: its parent, or the window (0) when the parent id names no
+  // control of this window, names a menu item, or belongs to a chain of parents that runs into a
+  // loop (a control would contain itself); and the window again where the chain of containers
+  // would nest the control deeper than max_container_depth. Each chain is walked once.
+  void resolve_containers() {
+    const std::vector<Chain> chains = chain_ends();
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      const std::size_t p = parent_of(i);
+      container_[i] = (p == 0 || is_menu_item(p) || chains[i] == Chain::loops) ? 0 : p;
     }
-    return 0;  // a loop of parents that does not pass through this control
+    // Depths from the window down; a walk up stops at the first control whose depth is known.
+    std::vector<std::size_t> path;
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      for (std::size_t at = i; at != 0 && depth_[at] == 0; at = container_[at]) path.push_back(at);
+      for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const std::size_t c = container_[*it];
+        depth_[*it] = depth_[c] + 1;
+        if (depth_[*it] > max_container_depth) {
+          container_[*it] = 0;
+          depth_[*it] = 1;
+        }
+      }
+      path.clear();
+    }
+  }
+
+  // Where each record's chain of parent ids ends: at an id that names no record (or the
+  // window's own record), or in a loop.
+  enum class Chain : std::uint8_t { unknown, walking, ends, loops };
+  std::vector<Chain> chain_ends() const {
+    std::vector<Chain> chains(records_.size(), Chain::unknown);
+    chains[0] = Chain::ends;
+    std::vector<std::size_t> path;
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      std::size_t at = i;
+      while (chains[at] == Chain::unknown) {
+        chains[at] = Chain::walking;
+        path.push_back(at);
+        at = parent_of(at);
+      }
+      // Meeting the walk itself again closes a loop.
+      const Chain end = chains[at] == Chain::walking ? Chain::loops : chains[at];
+      for (std::size_t p : path) chains[p] = end;
+      path.clear();
+    }
+    return chains;
   }
 
   const WindowEntry& entry_;
@@ -208,6 +253,8 @@ class WindowLoad {
   WindowControl* window_ = nullptr;
   std::vector<bool> start_visible_;
   std::vector<std::size_t> container_;  // record index of each control's container; 0 the window
+  std::vector<std::size_t> depth_;      // containers from the window down to each control, itself
+                                        // included; 0 for the window and before it is known
 };
 
 }  // namespace

@@ -2,9 +2,11 @@
 // operations, read property block and create control. It knows no kind by name.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "window/control.h"
@@ -14,7 +16,13 @@
 
 namespace wufu {
 
+// A control nests at most this many containers deep below the window. One that its parent chain
+// would put deeper stands on the window instead, as one whose parent names no control does, so
+// that neither the builder nor the toolkit walks chains whose length only the description bounds.
+constexpr std::size_t max_container_depth = 64;
+
 // The controls of one loaded window, record by record (the control slots of its record table).
+// Ids are looked up in a table made once; where ids repeat, the first record holding one counts.
 class ControlTable : public ControlLookup {
  public:
   explicit ControlTable(const WindowEntry& entry);
@@ -26,12 +34,13 @@ class ControlTable : public ControlLookup {
   const Record& record_at(std::size_t index) const override { return entry_.records[index]; }
   Control* at(std::size_t index) const { return controls_[index]; }
   void set(std::size_t index, Control* control) { controls_[index] = control; }
-  // The record index of an id, or -1.
+  // The record index of an id, or -1 (also for the id 0, which names no record).
   std::ptrdiff_t index_of(ControlId id) const;
 
  private:
   const WindowEntry& entry_;
   std::vector<Control*> controls_;
+  std::unordered_map<ControlId, std::size_t> index_;
 };
 
 class WindowBuilder {

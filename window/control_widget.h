@@ -8,6 +8,7 @@
 #include "window/control.h"
 #include "window/gbk.h"
 #include "window/kind.h"
+#include "window/widget_geometry.h"
 
 namespace wufu {
 
@@ -27,14 +28,15 @@ class ControlWidget : public QWidget, public Control {
     setObjectName(from_gbk(f.name));
     setAttribute(Qt::WA_ShowWithoutActivating);
     hide();
-    setGeometry(f.left, f.top, f.width, f.height);
+    setGeometry(widget_place(f.left), widget_place(f.top), widget_size(f.width),
+                widget_size(f.height));
     setEnabled(!f.disabled());
   }
 
   void move_into(Control* container, int left, int top) override {
     QWidget* parent = container != nullptr ? dynamic_cast<QWidget*>(container) : window_;
     if (parent != nullptr && parent != parentWidget()) setParent(parent);
-    move(left, top);
+    move(widget_place(left), widget_place(top));
   }
   void stack_behind(Control& sibling) override {
     if (auto* w = dynamic_cast<QWidget*>(&sibling);

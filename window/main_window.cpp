@@ -22,6 +22,7 @@
 #include "window/platform_values.h"
 #include "window/program_icon.h"
 #include "window/readable_palette.h"
+#include "window/widget_geometry.h"
 
 namespace wufu {
 
@@ -88,8 +89,8 @@ MainWindow::MainWindow(WindowProperties properties, const Record& record)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(from_gbk(properties_.title));
   if (!properties_.class_name.empty()) setObjectName(from_gbk(properties_.class_name));
-  const ClientSize client =
-      client_size_for(properties_, record_.common.width, record_.common.height);
+  const ClientSize client = client_size_for(properties_, widget_size(record_.common.width),
+                                            widget_size(record_.common.height));
   if (sizable(properties_)) {
     resize(client.width, client.height);
   } else {
@@ -118,14 +119,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 QRect MainWindow::requested_frame() const {
   const auto& f = record_.common;
-  QPoint place(f.left, f.top);
+  const int width = widget_size(f.width);
+  const int height = widget_size(f.height);
+  QPoint place(widget_place(f.left), widget_place(f.top));
   if (properties_.position == 1) {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect full = screen != nullptr ? screen->geometry() : QRect(0, 0, f.width, f.height);
-    const ScreenPoint p = centred_on_screen(full.width(), full.height(), f.width, f.height);
+    const QRect full = screen != nullptr ? screen->geometry() : QRect(0, 0, width, height);
+    const ScreenPoint p = centred_on_screen(full.width(), full.height(), width, height);
     place = full.topLeft() + QPoint(p.x, p.y);
   }
-  return QRect(place, QSize(f.width, f.height));
+  return QRect(place, QSize(width, height));
 }
 
 void MainWindow::set_pointer(std::uint32_t) {

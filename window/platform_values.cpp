@@ -7,7 +7,10 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "window/chinese_face.h"
 #include "window/font_description.h"
@@ -71,14 +74,19 @@ QFont make_font(ByteSpan font_description) {
   }
   font.setStyleHint(QFont::AnyStyle, QFont::PreferQuality);
   if (logfont->height < 0) {
-    font.setPixelSize(-logfont->height);
+    // The most negative height has no positive counterpart in int: it asks for the largest size.
+    font.setPixelSize(logfont->height == std::numeric_limits<std::int32_t>::min()
+                          ? std::numeric_limits<int>::max()
+                          : -logfont->height);
   } else if (logfont->height > 0) {
-    // A positive height is the cell height, internal leading included.
+    // A positive height is the cell height, internal leading included. Its square is formed in
+    // floating point, where any stored height fits.
     font.setPixelSize(logfont->height);
     const qreal cell = QFontMetricsF(font).height();
     if (cell > 0) {
-      font.setPixelSize(
-          std::max(1, static_cast<int>(std::lround(logfont->height * logfont->height / cell))));
+      const double size = std::round(double(logfont->height) * logfont->height / cell);
+      font.setPixelSize(static_cast<int>(
+          std::clamp(size, 1.0, static_cast<double>(std::numeric_limits<int>::max()))));
     }
   } else {
     const QFontInfo base(default_gui_font());

@@ -1,5 +1,6 @@
-// The window's costs, headless: reading the description, loading the start window, making its
-// icon, switching to each page with its paint, repainting a shown page or one control, laying a
+// The window's costs, headless: reading the description, loading the start window, loading
+// windows of thousands of records (flat, or one long chain of parents), making its icon,
+// switching to each page with its paint, repainting a shown page or one control, laying a
 // label's text out, and a soak of many switches.
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,10 +23,12 @@
 #include "bench/support/process_clock.h"
 #include "texts/label.h"
 #include "texts/label_font.h"
+#include "texts/label_properties.h"
 #include "texts/label_text.h"
 #include "window/builder.h"
 #include "window/description.h"
 #include "window/program_icon.h"
+#include "window/window_properties.h"
 
 namespace {
 
@@ -110,6 +114,56 @@ QByteArray own_icon() {
   if (!file.open(QIODevice::ReadOnly)) std::abort();
   return file.readAll();
 }
+
+// A window of `count` labels: side by side on the window (flat), or each inside the label before
+// it (one chain of parents as deep as the records go).
+WindowDescription many_labels(std::size_t count, bool chain) {
+  WindowEntry w;
+  w.id = 0x52010001;
+  Record window;
+  window.id = 0x06010000;
+  window.common.kind = 0x00010000u | window_kind_code;
+  window.common.width = 750;
+  window.common.height = 461;
+  window.common.state = state_visible;
+  w.records.push_back(window);
+  for (std::size_t k = 1; k <= count; ++k) {
+    Record r;
+    r.id = static_cast<ControlId>(0x16000000u + k);
+    r.common.kind = 0x00010000u | label_kind_code;
+    r.common.parent = chain && k > 1 ? r.id - 1 : 0;
+    r.common.left = 1;
+    r.common.top = 1;
+    r.common.width = 200;
+    r.common.height = 40;
+    r.common.state = state_visible;
+    w.records.push_back(std::move(r));
+  }
+  WindowDescription d;
+  d.windows.push_back(std::move(w));
+  return d;
+}
+
+// Loading such a window, showing it with its first paint, and closing it again.
+void LoadManyRecords(benchmark::State& state) {
+  const auto description =
+      many_labels(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    WindowBuilder builder(description, program_kinds());
+    auto loaded = builder.load(0x52010001);
+    if (!loaded) std::abort();
+    auto* window = dynamic_cast<QWidget*>(*loaded);
+    QApplication::sendPostedEvents();
+    window->repaint();
+    builder.window_destroyed(*loaded);
+    delete window;
+  }
+  state.SetLabel(state.range(1) != 0 ? "chain" : "flat");
+}
+BENCHMARK(LoadManyRecords)
+    ->ArgsProduct({{1000, 4000, 8000}, {0, 1}})
+    ->ArgNames({"records", "chain"})
+    ->Unit(benchmark::kMillisecond);
 
 void WindowIconEverySize(benchmark::State& state) {
   const QByteArray ico = own_icon();

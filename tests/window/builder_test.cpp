@@ -263,6 +263,98 @@ TEST_F(Builder, ControlsOnOneContainerStackTogetherWhateverTheirParentIdSays) {
   EXPECT_EQ(entries_for("behind a"), (std::vector<std::string>{"b: behind a"}));
 }
 
+// A chain of parents `count` records long: each record's parent is the record before it (the
+// chain runs down the table), or the record after it (up the table, the last on the window).
+WindowDescription parent_chain(std::size_t count, bool down) {
+  std::vector<Record> records{record(0x06010000, 1, "window", 0)};
+  for (std::size_t k = 1; k <= count; ++k) {
+    const auto id = static_cast<ControlId>(0x16000000u + k);
+    ControlId parent = 0;
+    if (down && k > 1) parent = id - 1;
+    if (!down && k < count) parent = id + 1;
+    records.push_back(record(id, 5, "c", parent));
+  }
+  return description(std::move(records));
+}
+
+// Where each control of a chain stands: its container's record index, 0 for the window.
+std::vector<std::size_t> containers_of(const WindowDescription& d) {
+  std::map<const Control*, std::size_t> index{{nullptr, 0}};
+  const auto& records = d.windows[0].records;
+  for (std::size_t i = 1; i < records.size(); ++i) index[made.at(records[i].id)] = i;
+  std::vector<std::size_t> out;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    out.push_back(index.at(made.at(records[i].id)->container_));
+  }
+  return out;
+}
+
+TEST_F(Builder, LongChainsOfParentsNestAtMostTheDepthLimit) {
+  constexpr std::size_t depth = max_container_depth;
+  struct Case {
+    const char* name;
+    std::size_t count;
+    bool down;
+  };
+  for (const Case& c : {Case{"at the limit, down", depth, true},
+                        Case{"one past, down", depth + 1, true}, Case{"8000, down", 8000, true},
+                        Case{"one past, up", depth + 1, false}, Case{"8000, up", 8000, false}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const auto d = parent_chain(c.count, c.down);
+    ASSERT_TRUE(load(d));
+    // Each control into its parent while the chain of containers stays within the limit; the
+    // first one past it stands on the window and begins the next stretch of the chain.
+    std::vector<std::size_t> expected(c.count);
+    for (std::size_t k = 1; k <= c.count; ++k) {
+      // Nesting counted from where the chain meets the window: record 1 going down, the last
+      // record going up.
+      const std::size_t from_window = c.down ? k : c.count + 1 - k;
+      const std::size_t parent = c.down ? k - 1 : (k == c.count ? 0 : k + 1);
+      expected[k - 1] = (from_window - 1) % depth == 0 ? 0 : parent;
+    }
+    EXPECT_EQ(containers_of(d), expected);
+    // On the window the controls stack in record order; each other one is alone in its container.
+    const auto on_top = entries_for(": top");
+    const std::size_t on_window = (c.count + depth - 1) / depth;
+    EXPECT_EQ(on_top.size(), c.count - on_window + 1);
+    EXPECT_EQ(entries_for(": show").size(), c.count + 1);
+    window_.reset();
+  }
+}
+
+TEST_F(Builder, AChainLeadingIntoALoopStandsOnTheWindowAndTheRestKeepTheirParents) {
+  // d -> c -> b -> c: b and c contain each other, d hangs below the loop; e -> a is sound.
+  auto d = description({
+      record(0x06010000, 1, "window", 0),
+      record(0x16010001, 5, "a", 0),
+      record(0x16010002, 5, "b", 0x16010003),
+      record(0x16010003, 5, "c", 0x16010002),
+      record(0x16010004, 5, "d", 0x16010003),
+      record(0x16010005, 5, "e", 0x16010001),
+  });
+  ASSERT_TRUE(load(d));
+  EXPECT_EQ(containers_of(d), (std::vector<std::size_t>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(entries_for("top"), (std::vector<std::string>{"a: top", "e: top"}));
+  EXPECT_EQ(entries_for("behind c"), (std::vector<std::string>{"d: behind c"}));
+}
+
+TEST_F(Builder, RepeatedIdsNameTheirFirstRecord) {
+  // Two records hold the id of "a"; the child and the page list refer to the first of them.
+  auto d = description({
+      record(0x06010000, 1, "window", 0),
+      record(0x16010002, 7, "pages", 0, {0, 0x16010003}),
+      record(0x16010003, 5, "a", 0x16010002),
+      record(0x16010004, 5, "child", 0x16010003),
+      record(0x16010003, 5, "a again", 0),
+  });
+  ASSERT_TRUE(load(d));
+  EXPECT_EQ(entries_for(",1"), (std::vector<std::string>{
+                                   "pages: place in window at 2,1", "a: place in pages at 3,1",
+                                   "child: place in a at 4,1", "a again: place in window at 3,1"}));
+  EXPECT_EQ(entries_for("hide"), (std::vector<std::string>{"a: hide"}));
+}
+
 TEST_F(Builder, ASecondLoadActivatesTheOpenWindow) {
   ASSERT_TRUE(load(paged_sample()));
   journal.clear();
