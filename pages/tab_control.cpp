@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStylePainter>
 
 #include "pages/page_switch.h"
 #include "pages/tab_strip.h"
@@ -181,10 +180,44 @@ void TabControl::paintEvent(QPaintEvent*) {
     }
     return;
   }
-  QStylePainter painter(this);
+  QPainter painter(this);
   QStyleOptionTabWidgetFrame option = frame_option();
   option.rect = panel_;
-  painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+  draw_panel_frame(painter, option);
+}
+
+void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option) {
+  if (option.rect.isEmpty()) return;
+  // Drawn at the pixmap's origin: the rectangles it is drawn from are taken relative to it.
+  const QPoint origin = option.rect.topLeft();
+  QStyleOptionTabWidgetFrame at_origin = option;
+  at_origin.rect.moveTopLeft(QPoint(0, 0));
+  at_origin.tabBarRect.translate(-origin);
+  at_origin.selectedTabRect.translate(-origin);
+  // The device's own ratio: a widget rendered into an image of another ratio draws at that one.
+  const qreal ratio =
+      painter.device() != nullptr ? painter.device()->devicePixelRatio() : devicePixelRatio();
+  FrameKey key{at_origin.rect.size(),
+               at_origin.tabBarRect,
+               at_origin.selectedTabRect,
+               at_origin.tabBarSize,
+               at_origin.shape,
+               at_origin.lineWidth,
+               at_origin.midLineWidth,
+               static_cast<int>(at_origin.state),
+               at_origin.direction,
+               at_origin.palette.cacheKey(),
+               font(),
+               ratio};
+  if (frame_.isNull() || !(key == frame_key_)) {
+    frame_ = QPixmap(at_origin.rect.size() * ratio);
+    frame_.setDevicePixelRatio(ratio);
+    frame_.fill(Qt::transparent);
+    QPainter on_frame(&frame_);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &at_origin, &on_frame, this);
+    frame_key_ = std::move(key);
+  }
+  painter.drawPixmap(origin, frame_);
 }
 
 void TabControl::resizeEvent(QResizeEvent* event) {
@@ -193,7 +226,10 @@ void TabControl::resizeEvent(QResizeEvent* event) {
 }
 
 void TabControl::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::StyleChange) lay_out();
+  if (event->type() == QEvent::StyleChange) {
+    frame_ = QPixmap();  // the new style draws its own frame
+    lay_out();
+  }
   QWidget::changeEvent(event);
 }
 

@@ -4,6 +4,7 @@
 // shows and hides them through the window's control table.
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -72,6 +73,26 @@ class TabControl : public ControlWidget {
   int strip_current() const;
   QSize strip_size() const;
   QStyleOptionTabWidgetFrame frame_option() const;
+  // The style's frame round the page panel, drawn at `option.rect`; kept between paints and drawn
+  // again only when anything it is drawn from changes.
+  void draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option);
+
+  // What the kept frame was drawn from, besides the style (whose change drops the frame).
+  struct FrameKey {
+    QSize size;
+    QRect tab_bar;
+    QRect selected_tab;
+    QSize tab_bar_size;
+    QTabBar::Shape shape = QTabBar::RoundedNorth;
+    int line_width = 0;
+    int mid_line_width = 0;
+    int state = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    qint64 palette = 0;
+    QFont font;
+    qreal pixel_ratio = 1;
+    bool operator==(const FrameKey&) const = default;
+  };
 
   TabControlProperties properties_;
   const ControlLookup& controls_;
@@ -82,6 +103,8 @@ class TabControl : public ControlWidget {
   MultiRowTabBar* multi_row_ = nullptr;
   int current_ = -1;
   QRect panel_;
+  FrameKey frame_key_;
+  QPixmap frame_;
 };
 
 // The strip's shape for a stored tab position: 0 top, 1 bottom, 2 left, 3 right, others top.
