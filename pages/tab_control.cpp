@@ -1,6 +1,7 @@
 #include "pages/tab_control.h"
 
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -194,9 +195,11 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
   at_origin.rect.moveTopLeft(QPoint(0, 0));
   at_origin.tabBarRect.translate(-origin);
   at_origin.selectedTabRect.translate(-origin);
-  // The device's own ratio: a widget rendered into an image of another ratio draws at that one.
-  const qreal ratio =
-      painter.device() != nullptr ? painter.device()->devicePixelRatio() : devicePixelRatio();
+  // The ratio of the device painted on (the painter names the widget even where its painting is
+  // rendered into an image of another ratio).
+  const QPaintDevice* device =
+      painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
+  const qreal ratio = device != nullptr ? device->devicePixelRatio() : devicePixelRatio();
   FrameKey key{at_origin.rect.size(),
                at_origin.tabBarRect,
                at_origin.selectedTabRect,
