@@ -1,7 +1,6 @@
 #include "pages/tab_control.h"
 
 #include <QEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -185,6 +184,17 @@ void TabControl::paintEvent(QPaintEvent*) {
   QStyleOptionTabWidgetFrame option = frame_option();
   option.rect = panel_;
   draw_panel_frame(painter, option);
+  // The strip paints next, over this: its kept image is brought up to date first, while no paint
+  // of its own is under way.
+  if (single_row_ != nullptr && single_row_->isVisible()) {
+    // The frame is all this control paints under the strip; a new frame is a new pixmap.
+    single_row_->keep_painting(painted_device_ratio(painter, *this), frame_.cacheKey(),
+                               [&](QPainter& beneath) {
+                                 beneath.translate(-single_row_->pos());
+                                 beneath.setClipRect(rect());  // as this control's own painting is
+                                 draw_panel_frame(beneath, option);
+                               });
+  }
 }
 
 void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option) {
@@ -195,11 +205,7 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
   at_origin.rect.moveTopLeft(QPoint(0, 0));
   at_origin.tabBarRect.translate(-origin);
   at_origin.selectedTabRect.translate(-origin);
-  // The ratio of the device painted on (the painter names the widget even where its painting is
-  // rendered into an image of another ratio).
-  const QPaintDevice* device =
-      painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
-  const qreal ratio = device != nullptr ? device->devicePixelRatio() : devicePixelRatio();
+  const qreal ratio = painted_device_ratio(painter, *this);
   FrameKey key{at_origin.rect.size(),
                at_origin.tabBarRect,
                at_origin.selectedTabRect,

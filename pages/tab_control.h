@@ -14,6 +14,7 @@
 #include "pages/multi_row_tab_bar.h"
 #include "pages/page_runs.h"
 #include "pages/tab_control_properties.h"
+#include "pages/tab_strip.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
 
@@ -99,7 +100,7 @@ class TabControl : public ControlWidget {
   std::vector<PageRun> runs_;
   QTabBar::Shape shape_ = QTabBar::RoundedNorth;
   QWidget* strip_ = nullptr;
-  QTabBar* single_row_ = nullptr;
+  TabStrip* single_row_ = nullptr;
   MultiRowTabBar* multi_row_ = nullptr;
   int current_ = -1;
   QRect panel_;

@@ -1,6 +1,7 @@
-// The tab control keeps the frame it draws round its page panel between paints: after any
-// change of what the frame is drawn from it draws exactly what a tab control made fresh in the
-// same state draws.
+// The tab control keeps the frame it draws round its page panel, and its strip an image of its
+// tabs, between paints: after any change of what they are drawn from they draw exactly what a
+// tab control made fresh in the same state draws, and the strip exactly what the toolkit's tab
+// bar paints afresh.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,12 +10,14 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pages/tab_strip.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/support/window_fixture.h"
 
@@ -33,6 +36,7 @@ struct OneTabControl {
              make_record(tabs_id, tab_control_kind_code, "选择夹1", 0, 0, 0, 500, 300,
                          {a, 0, b, 0, c}, tab_block(tab_properties({"一", "二", "三"})))})) {}
   TabControl& tabs() const { return *window.tab_control(tabs_id); }
+  TabStrip& strip() const { return *dynamic_cast<TabStrip*>(tabs().strip()); }
 
   PagesWindow window;
 };
@@ -112,6 +116,117 @@ TEST_P(TabFrameKept, AfterTheChangeDrawsWhatAFreshTabControlDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TabFrameKept, ::testing::ValuesIn(changes()),
+                         [](const ::testing::TestParamInfo<Change>& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.name)) {
+                             name += ch == ' ' ? '_' : ch;
+                           }
+                           return name;
+                         });
+
+// The window with the tab control and its strip, painted as a repaint of the window paints
+// them: the window, the tab control (which brings the strip's kept image up to date), the strip
+// (from its kept image where that still shows it) with its scroll buttons.
+QImage with_strip(TabControl& tabs, qreal ratio) {
+  QWidget* window = tabs.window();
+  QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(QColor(20, 180, 60));
+  window->render(&image, QPoint(), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return image;
+}
+
+// The same, with the strip painted afresh by the toolkit's tab bar: an event drops its image
+// after the tab control has painted.
+QImage with_strip_afresh(TabControl& tabs, qreal ratio) {
+  QWidget* window = tabs.window();
+  QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(QColor(20, 180, 60));
+  QPainter painter(&image);
+  window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  tabs.render(&painter, tabs.pos(), QRegion(), QWidget::RenderFlags());
+  QEvent nothing(QEvent::User);
+  QApplication::sendEvent(tabs.strip(), &nothing);
+  EXPECT_FALSE(dynamic_cast<TabStrip*>(tabs.strip())->paints_kept_image(ratio));
+  // Only where the tab control shows it, as a repaint clips it.
+  QWidget* strip = tabs.strip();
+  const QRect shown = QRect(strip->mapFrom(&tabs, QPoint()), tabs.size()) & strip->rect();
+  strip->render(&painter, strip->mapTo(window, shown.topLeft()), shown, QWidget::DrawChildren);
+  painter.end();
+  return image;
+}
+
+const std::vector<Change>& strip_changes() {
+  static const std::vector<Change> table = {
+      {"nothing", [](TabControl&) {}, 1, false},
+      {"another page", [](TabControl& t) { t.set_current_page(2); }},
+      {"clicked tab", [](TabControl& t) { click_tab(t, 1); }},
+      {"pointer over a tab",
+       [](TabControl& t) {
+         QWidget* strip = t.strip();
+         const QPointF at = dynamic_cast<QTabBar*>(strip)->tabRect(1).center();
+         QHoverEvent enter(QEvent::HoverEnter, at, strip->mapToGlobal(at), QPointF(-1, -1));
+         QApplication::sendEvent(strip, &enter);
+         QHoverEvent move(QEvent::HoverMove, at, strip->mapToGlobal(at), at);
+         QApplication::sendEvent(strip, &move);
+       },
+       1, false},
+      {"focused", [](TabControl& t) { t.take_focus(); }, 1, false},
+      {"caption font",
+       [](TabControl& t) {
+         QFont font = t.strip()->font();
+         font.setPixelSize(20);
+         t.strip()->setFont(font);
+       }},
+      {"another palette",
+       [](TabControl& t) {
+         QPalette dark = t.palette();
+         for (const auto role : {QPalette::Window, QPalette::Button, QPalette::ButtonText,
+                                 QPalette::WindowText, QPalette::Dark, QPalette::Light}) {
+           dark.setColor(role, dark.color(role).darker(300));
+         }
+         t.setPalette(dark);
+       }},
+      {"another style", [](TabControl& t) { t.setStyle(windows_style().get()); }},
+      {"disabled", [](TabControl& t) { t.setEnabled(false); }},
+      {"narrowed until it scrolls", [](TabControl& t) { t.resize(90, 300); }},
+      {"high density", [](TabControl&) {}, 2},
+  };
+  return table;
+}
+
+class TabStripKept : public ::testing::TestWithParam<Change> {};
+
+TEST_P(TabStripKept, AfterTheChangeDrawsWhatTheTabBarPaintsAfresh) {
+  const Change& change = GetParam();
+  OneTabControl kept;
+  ASSERT_TRUE(kept.window.ok()) << kept.window.error();
+  kept.window.window_widget()->show();
+  QApplication::processEvents();
+  const QImage before = with_strip(kept.tabs(), 1);
+  ASSERT_TRUE(kept.strip().paints_kept_image(1)) << "the tab control's paint keeps the strip's";
+
+  change.apply(kept.tabs());
+  QApplication::sendPostedEvents();
+  const QImage after = with_strip(kept.tabs(), change.ratio);
+  EXPECT_TRUE(kept.strip().paints_kept_image(change.ratio));
+  EXPECT_EQ(after, with_strip_afresh(kept.tabs(), change.ratio));
+
+  OneTabControl fresh;
+  ASSERT_TRUE(fresh.window.ok()) << fresh.window.error();
+  fresh.window.window_widget()->show();
+  QApplication::processEvents();
+  change.apply(fresh.tabs());
+  QApplication::sendPostedEvents();
+  EXPECT_EQ(after, with_strip(fresh.tabs(), change.ratio));
+  if (change.shows) {
+    EXPECT_NE(after, before) << "the change shows nothing: the case proves nothing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TabStripKept, ::testing::ValuesIn(strip_changes()),
                          [](const ::testing::TestParamInfo<Change>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.name)) {
