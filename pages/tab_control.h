@@ -74,9 +74,14 @@ class TabControl : public ControlWidget {
   int strip_current() const;
   QSize strip_size() const;
   QStyleOptionTabWidgetFrame frame_option() const;
-  // The style's frame round the page panel, drawn at `option.rect`; kept between paints and drawn
-  // again only when anything it is drawn from changes.
+  // The style's frame round the page panel, drawn at `option.rect`; kept between paints from the
+  // second paint of the same frame on, until anything it is drawn from changes.
   void draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option);
+
+  // Whether nothing but the window's own painting lies under this control (it is a direct child
+  // of the window, over no sibling): only then are the kept images, which hold that painting, the
+  // same as what a repaint paints.
+  bool only_window_beneath() const;
 
   // What the kept frame was drawn from, besides the style (whose change drops the frame).
   struct FrameKey {
@@ -92,6 +97,7 @@ class TabControl : public ControlWidget {
     qint64 palette = 0;
     QFont font;
     qreal pixel_ratio = 1;
+    QPoint in_window;
     bool operator==(const FrameKey&) const = default;
   };
 
@@ -104,8 +110,9 @@ class TabControl : public ControlWidget {
   MultiRowTabBar* multi_row_ = nullptr;
   int current_ = -1;
   QRect panel_;
-  FrameKey frame_key_;
+  FrameKey frame_key_;  // of the last paint
   QPixmap frame_;
+  qint64 frame_generation_ = 0;  // counts the frames drawn, for the strip's kept image
 };
 
 // The strip's shape for a stored tab position: 0 top, 1 bottom, 2 left, 3 right, others top.

@@ -61,7 +61,19 @@ bool TabStrip::paints_kept_image(qreal ratio) const {
 void TabStrip::keep_painting(qreal ratio, qint64 beneath_key,
                              const std::function<void(QPainter&)>& beneath) {
   if (keeping_ || size().isEmpty()) return;
-  if (!kept_.isNull() && kept_look_ == look(ratio, beneath_key)) return;
+  if (ratio != 1 || devicePixelRatio() != 1) {
+    // At other ratios styles place their lines by where they are drawn: painted afresh.
+    forget_kept_image();
+    return;
+  }
+  const Look now = look(ratio, beneath_key);
+  if (!kept_.isNull() && kept_look_ == now) return;
+  if (!(seen_look_ == now)) {
+    // Changed since the last paint, which may be the last of this look: painted afresh.
+    seen_look_ = now;
+    kept_ = QPixmap();
+    return;
+  }
   keeping_ = true;
   // Painted in the order a repaint of the window paints the strip's place, each over the last,
   // so that every pixel comes out as it does there.
@@ -80,13 +92,16 @@ void TabStrip::keep_painting(qreal ratio, qint64 beneath_key,
   render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
   keeping_ = false;
   kept_ = std::move(image);
-  kept_look_ = look(ratio, beneath_key);
+  kept_look_ = now;
 }
 
 bool TabStrip::event(QEvent* event) {
   // Whatever reaches the strip may change how it looks (the tab under the pointer, a pressed
   // tab, the focus, the window's activation): the kept image goes with anything but a paint.
-  if (event->type() != QEvent::Paint && !keeping_) kept_ = QPixmap();
+  if (event->type() != QEvent::Paint && !keeping_) {
+    kept_ = QPixmap();
+    seen_look_ = Look();
+  }
   return QTabBar::event(event);
 }
 

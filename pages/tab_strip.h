@@ -8,9 +8,10 @@
 // - Its scroll buttons never take the focus: they are for the mouse, like the native control's,
 //   and mostly hidden and of no size, so they must not be offered as focusable to assistive
 //   technology.
-// - It keeps an image of its painting and repaints from it while nothing the painting is made
-//   from has changed: its size, tabs, selection, palette, font, style, state and the device pixel
-//   ratio, and any event it receives (the pointer over a tab, a press, the focus) besides paints.
+// - At a device pixel ratio of 1 it keeps an image of its painting and repaints from it while
+//   nothing the painting is made from has changed: its size, tabs, selection, palette, font, style,
+//   state and the device pixel ratio, and any event it receives (the pointer over a tab, a press,
+//   the focus) besides paints.
 #pragma once
 
 #include <QColor>
@@ -33,14 +34,20 @@ class TabStrip : public QTabBar {
  public:
   explicit TabStrip(QWidget* parent = nullptr);
 
-  // Makes the kept image anew, at this device pixel ratio, where it no longer shows the strip as
-  // it is: the window's own painting under the strip, then `beneath` (what the strip's parent
-  // paints there, given a painter at the strip's origin; `beneath_key` changes whenever that
-  // does), then the strip's tabs, so that the image is opaque and a paint copies it as it is.
-  // Called outside the strip's own paint (the tab control does, as it paints the area under the
-  // strip, before the strip paints); without it the strip paints itself afresh.
+  // Makes the kept image anew, at a device pixel ratio of 1, where it no longer shows the strip
+  // as it is and the strip looked the same at the paint before: the window's own painting under the
+  // strip, then `beneath` (what the strip's parent paints there, given a painter at the strip's
+  // origin; `beneath_key` changes whenever that does), then the strip's tabs, so that the image is
+  // opaque and a paint copies it as it is. Called outside the strip's own paint (the tab control
+  // does, as it paints the area under the strip, before the strip paints); without it the strip
+  // paints itself afresh.
   void keep_painting(qreal ratio, qint64 beneath_key,
                      const std::function<void(QPainter&)>& beneath);
+  // Drops the kept image: the next paint paints the strip afresh.
+  void forget_kept_image() {
+    kept_ = QPixmap();
+    seen_look_ = Look();
+  }
   // Whether the next paint at this ratio draws the kept image.
   bool paints_kept_image(qreal ratio) const;
 
@@ -75,6 +82,9 @@ class TabStrip : public QTabBar {
 
   QPixmap kept_;
   Look kept_look_;
+  // The look of the last paint that kept no image: an image is kept from the second paint of the
+  // same look on, so that the first paint and each page switch make none.
+  Look seen_look_;
   bool keeping_ = false;  // painting into the kept image
 };
 

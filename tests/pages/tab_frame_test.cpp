@@ -41,14 +41,16 @@ struct OneTabControl {
   PagesWindow window;
 };
 
-// The tab control's own painting, without its children, over a colour of its own, into an
-// image of this device pixel ratio.
+// The window's and the tab control's own painting, without the tab control's children, into an
+// image of this device pixel ratio, in the order a repaint of the window paints them.
 QImage frame_image(TabControl& tabs, qreal ratio) {
-  QImage image(tabs.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  QWidget* window = tabs.window();
+  QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(QColor(20, 180, 60));
   QPainter painter(&image);
-  tabs.render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+  window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  tabs.render(&painter, tabs.pos(), QRegion(), QWidget::RenderFlags());
   painter.end();
   return image;
 }
@@ -103,6 +105,9 @@ TEST_P(TabFrameKept, AfterTheChangeDrawsWhatAFreshTabControlDraws) {
   change.apply(kept.tabs());
   QApplication::sendPostedEvents();
   const QImage after = frame_image(kept.tabs(), change.ratio);
+  // The first paint after a change draws the frame as it is, the next one from the kept image
+  // (at a ratio of 1; at others always as it is).
+  EXPECT_EQ(frame_image(kept.tabs(), change.ratio), after);
 
   OneTabControl fresh;
   ASSERT_TRUE(fresh.window.ok()) << fresh.window.error();
@@ -206,12 +211,19 @@ TEST_P(TabStripKept, AfterTheChangeDrawsWhatTheTabBarPaintsAfresh) {
   kept.window.window_widget()->show();
   QApplication::processEvents();
   const QImage before = with_strip(kept.tabs(), 1);
-  ASSERT_TRUE(kept.strip().paints_kept_image(1)) << "the tab control's paint keeps the strip's";
+  ASSERT_EQ(with_strip(kept.tabs(), 1), before);
+  ASSERT_EQ(kept.strip().paints_kept_image(1), kept.strip().devicePixelRatio() == 1)
+      << "a second paint of one look keeps its image";
 
   change.apply(kept.tabs());
   QApplication::sendPostedEvents();
+  // The first paint after a change paints the strip afresh, the next one from its kept image.
   const QImage after = with_strip(kept.tabs(), change.ratio);
-  EXPECT_TRUE(kept.strip().paints_kept_image(change.ratio));
+  EXPECT_EQ(with_strip(kept.tabs(), change.ratio), after);
+  // Images are kept at a ratio of 1 only: at others the styles place lines by where they are
+  // drawn, so that an image drawn elsewhere would differ.
+  EXPECT_EQ(kept.strip().paints_kept_image(change.ratio),
+            change.ratio == 1 && kept.strip().devicePixelRatio() == 1);
   EXPECT_EQ(after, with_strip_afresh(kept.tabs(), change.ratio));
 
   OneTabControl fresh;
