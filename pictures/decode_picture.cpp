@@ -5,14 +5,14 @@
 
 namespace wufu::pictures {
 
-std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image) {
+std::optional<PictureClaim> claim_picture(std::span<const std::uint8_t> image) {
   switch (const PictureKind kind = recognise_picture(image)) {
     case PictureKind::none:
       return std::nullopt;
     case PictureKind::jpeg:
-      return decode_jpeg(image);
+      return claim_jpeg(image);
     case PictureKind::png:
-      return decode_png(image);
+      return claim_png(image);
     // No reader for PCX is at hand; such a picture is shown as none.
     case PictureKind::pcx8:
     case PictureKind::pcx1:
@@ -21,9 +21,39 @@ std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image
     case PictureKind::icon:
     case PictureKind::cursor:
     case PictureKind::gif:
-      return decode_with_qt(image, kind);
+      return claim_with_qt(image, kind);
   }
   return std::nullopt;
+}
+
+std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image,
+                                             const PixelGate& gate) {
+  switch (const PictureKind kind = recognise_picture(image)) {
+    case PictureKind::none:
+      return std::nullopt;
+    case PictureKind::jpeg:
+      return decode_jpeg(image, gate);
+    case PictureKind::png:
+      return decode_png(image, gate);
+    case PictureKind::pcx8:
+    case PictureKind::pcx1:
+      return std::nullopt;
+    case PictureKind::bmp:
+    case PictureKind::icon:
+    case PictureKind::cursor:
+    case PictureKind::gif:
+      return decode_with_qt(image, kind, gate);
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image) {
+  return decode_picture(image, PixelGate{});
+}
+
+std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image,
+                                             PictureBudget& budget) {
+  return decode_picture(image, [&budget](std::int64_t bytes) { return budget.reserve(bytes); });
 }
 
 }  // namespace wufu::pictures

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
+#include "pictures/picture_budget.h"
 #include "pictures/picture_kind.h"
 #include "pictures/pixel_buffer.h"
 
@@ -36,21 +38,60 @@ constexpr bool fits_pixel_cap(std::int64_t width, std::int64_t height) {
          width * height <= max_picture_pixels;
 }
 
+// The pixel bytes of a picture of this size and layout.
+constexpr std::int64_t pixel_bytes(std::int64_t width, std::int64_t height, PixelLayout layout) {
+  return width * height * bytes_per_pixel(layout);
+}
+
 struct DecodedPicture {
   PictureKind kind = PictureKind::none;
   int width = 0;
   int height = 0;
   PixelLayout layout = PixelLayout::rgb;
+  // Set by a decoder that found every alpha value to be 255.
+  bool alpha_all_full = false;
   // Rows from top to bottom, packed: each row is width * bytes_per_pixel(layout) bytes.
   PixelBuffer pixels;
+  // The pixel bytes held against a budget while the picture lives; empty when decoded without one.
+  PictureReservation reservation;
 
   int row_bytes() const { return width * bytes_per_pixel(layout); }
+  // The picture looks the same over any composition colour and is drawn from its own pixels.
+  bool opaque() const { return layout == PixelLayout::rgb || alpha_all_full; }
 };
+
+// Asked by a decoder once it knows a picture's size and before it allocates anything for its
+// pixels: the reservation of that many bytes, or nothing, which gives no picture. An empty gate
+// lets every picture within the pixel cap through.
+using PixelGate = std::function<std::optional<PictureReservation>(std::int64_t bytes)>;
+
+inline std::optional<PictureReservation> pass_gate(const PixelGate& gate, std::int64_t bytes) {
+  return gate ? gate(bytes) : std::optional<PictureReservation>(std::in_place);
+}
+
+// What a picture's header says about it, read without decoding its pixels: the kind, the size
+// and the layout that decoding would give. Nothing for an image that cannot decode as far as its
+// header tells (unknown kind, damaged header, beyond the pixel cap, a kind without a decoder).
+struct PictureClaim {
+  PictureKind kind = PictureKind::none;
+  int width = 0;
+  int height = 0;
+  PixelLayout layout = PixelLayout::rgb;
+
+  std::int64_t bytes() const { return pixel_bytes(width, height, layout); }
+};
+std::optional<PictureClaim> claim_picture(std::span<const std::uint8_t> image);
 
 // Decodes an image file as stored behind a picture's length word (an empty span for a picture of
 // length 0 or less). Every failure is silent and gives no picture: an unknown or too short image,
 // damaged data, a picture beyond the pixel cap, a pixel buffer that cannot be had, or a kind that
-// has no decoder here (PCX).
+// has no decoder here (PCX). The gate is asked before the pixels are allocated; the first form
+// asks none, the second takes the pixel bytes from the budget and gives no picture when they are
+// not left.
 std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image);
+std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image,
+                                             PictureBudget& budget);
+std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image,
+                                             const PixelGate& gate);
 
 }  // namespace wufu::pictures

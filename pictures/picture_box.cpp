@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QVariant>
 
 #include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
@@ -13,8 +14,39 @@
 
 namespace wufu {
 
+namespace {
+
+// Holds a window's budget as a child of the window, so that it goes with the window.
+class BudgetHolder : public QObject {
+ public:
+  BudgetHolder(QObject* window, std::shared_ptr<pictures::PictureBudget> budget)
+      : QObject(window), budget(std::move(budget)) {}
+  const std::shared_ptr<pictures::PictureBudget> budget;
+};
+
+constexpr const char* budget_property = "wufuPictureBudget";
+
+std::shared_ptr<pictures::PictureBudget> budget_for(const CreateContext& context) {
+  QWidget* window = window_widget(context);
+  if (window != nullptr) return window_picture_budget(*window);
+  return pictures::PictureBudget::make(pictures::PictureBudget::window_limit());
+}
+
+}  // namespace
+
+std::shared_ptr<pictures::PictureBudget> window_picture_budget(QWidget& window) {
+  const QVariant held = window.property(budget_property);
+  if (auto* holder = dynamic_cast<BudgetHolder*>(held.value<QObject*>())) return holder->budget;
+  auto* holder = new BudgetHolder(
+      &window, pictures::PictureBudget::make(pictures::PictureBudget::window_limit()));
+  window.setProperty(budget_property, QVariant::fromValue(static_cast<QObject*>(holder)));
+  return holder->budget;
+}
+
 PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& context)
-    : ControlWidget(context), properties_(std::move(properties)) {
+    : ControlWidget(context),
+      properties_(std::move(properties)),
+      decode_(properties_.picture, *budget_for(context)) {
   // The box paints every pixel of its client area itself, so nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
@@ -23,8 +55,8 @@ PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& con
   // The fill is not kept: the unset colour stands for the face colour, which is looked up at
   // every paint so that the box follows a change of the desktop's colours.
 
-  if (auto decoded = pictures::decode_picture(properties_.picture))
-    drawing_.emplace(std::move(*decoded));
+  // The picture is being decoded already, since decode_ was made: it is waited for at the first
+  // paint or the first question about it.
 
   // The display mode takes effect at each paint, from the client size of that moment.
 
@@ -32,8 +64,16 @@ PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& con
   setContentsMargins(frame, frame, frame, frame);
 }
 
+pictures::PictureDrawing* PictureBox::drawing() const {
+  if (!drawing_) {
+    if (auto decoded = decode_.take()) drawing_.emplace(std::move(*decoded));
+  }
+  return drawing_ ? &*drawing_ : nullptr;
+}
+
 const pictures::DecodedPicture* PictureBox::picture() const {
-  return drawing_ ? &drawing_->picture() : nullptr;
+  const pictures::PictureDrawing* d = drawing();
+  return d != nullptr ? &d->picture() : nullptr;
 }
 
 QRect PictureBox::client_area() const {
@@ -45,9 +85,10 @@ QColor PictureBox::background_colour() const {
 }
 
 std::optional<QRect> PictureBox::picture_rect() const {
-  if (!drawing_) return std::nullopt;
+  const pictures::DecodedPicture* picture = this->picture();
+  if (picture == nullptr) return std::nullopt;
   const QRect client = client_area();
-  const pictures::DecodedPicture& p = drawing_->picture();
+  const pictures::DecodedPicture& p = *picture;
   const pictures::PlacedRect placed = pictures::picture_box_placement(
       properties_.display_mode, client.width(), client.height(), p.width, p.height);
   return QRect(placed.left, placed.top, placed.width, placed.height);
@@ -76,7 +117,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   const pictures::PictureDestination destination{client.left() + placed->left(),
                                                  client.top() + placed->top(), placed->width(),
                                                  placed->height()};
-  drawing_->draw(painter, destination, background.rgb(), screen_depth());
+  drawing()->draw(painter, destination, background.rgb(), screen_depth());
 }
 
 Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context) {

@@ -70,6 +70,13 @@ QImage opaque_image(const DecodedPicture& picture, QRgb composition) {
   if (picture.layout == PixelLayout::rgb)
     return QImage(picture.pixels.data(), picture.width, picture.height, picture.row_bytes(),
                   QImage::Format_RGB888);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  // Blue, green, red and a full alpha byte are, read as a word, the layout Qt calls RGB32: an
+  // opaque picture is its own composition.
+  if (picture.opaque())
+    return QImage(picture.pixels.data(), picture.width, picture.height, picture.row_bytes(),
+                  QImage::Format_RGB32);
+#endif
 
   QImage composed(picture.width, picture.height, QImage::Format_RGB32);
   if (composed.isNull()) return {};
@@ -125,11 +132,15 @@ void PictureDrawing::draw(QPainter& painter, const PictureDestination& destinati
     return draw_transformed(painter, picture_, rect, composition, screen_depth);
   // A picture without alpha looks the same over every colour, so only a composed picture's copy
   // depends on it.
-  const QRgb colour = picture_.layout == PixelLayout::rgb ? 0 : (composition & RGB_MASK);
+  const QRgb colour = picture_.opaque() ? 0 : (composition & RGB_MASK);
   const bool smooth = scales_smoothly(screen_depth);
   if (scaled_.isNull() || scaled_size_ != pixels || scaled_.devicePixelRatio() != ratio ||
       scaled_composition_ != colour || scaled_smoothly_ != smooth) {
-    scaled_ = scaled_picture(picture_, pixels, composition, screen_depth);
+    // At the picture's own size nothing is scaled: an opaque picture is drawn from its decoded
+    // pixels, with no copy of them kept.
+    const bool natural = pixels == QSize(picture_.width, picture_.height);
+    scaled_ = natural ? opaque_image(picture_, composition)
+                      : scaled_picture(picture_, pixels, composition, screen_depth);
     scaled_.setDevicePixelRatio(ratio);
     scaled_size_ = pixels;
     scaled_composition_ = colour;

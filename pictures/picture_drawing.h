@@ -33,9 +33,10 @@ QSize device_pixels(QSize logical, qreal ratio);
 // nearest pixel at 16 bits or fewer, or when the depth is unknown (0).
 bool scales_smoothly(int screen_depth);
 
-// The opaque image that is scaled and drawn: JPEG pixels as they are, and pictures with alpha
-// composed over the composition colour (its alpha is ignored) on a copy. Null when the copy
-// cannot be had. The result of a JPEG shares the picture's pixels.
+// The opaque image that is scaled and drawn: JPEG pixels and fully opaque pictures as they are,
+// and pictures with alpha composed over the composition colour (its alpha is ignored) on a copy.
+// Null when the copy cannot be had. The result of a JPEG or an opaque picture shares the
+// picture's pixels.
 QImage opaque_image(const DecodedPicture& picture, QRgb composition);
 
 // The whole picture scaled to `size` with the filter that the screen depth asks for, as an RGB32
@@ -53,13 +54,16 @@ void draw_picture(QPainter& painter, const DecodedPicture& picture,
 
 // A control's decoded picture together with its last scaled copy, which is reused while the
 // destination size in device pixels, the composition colour and the smoothing stay the same, so
-// that a repaint of an unchanged control only copies pixels. What it draws is what draw_picture
-// draws.
+// that a repaint of an unchanged control only copies pixels. At the picture's own size the copy
+// is the decoded pixels themselves (or, for a picture with alpha, their composition). What it
+// draws is what draw_picture draws.
 class PictureDrawing {
  public:
   explicit PictureDrawing(DecodedPicture picture) : picture_(std::move(picture)) {}
 
   const DecodedPicture& picture() const { return picture_; }
+  // What the last draw copied onto the control: the scaled copy, or the decoded pixels wrapped.
+  const QImage& kept_image() const { return scaled_; }
 
   void draw(QPainter& painter, const PictureDestination& destination, QRgb composition,
             int screen_depth);

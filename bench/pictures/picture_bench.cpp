@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <jpeglib.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -115,6 +117,65 @@ void BM_DecodeRatio(benchmark::State& state, std::string name) {
   state.counters["bare_us"] = median(bare);
 }
 
+// A small baseline JPEG whose frame header claims `width` x `height`: its data end after the
+// first rows, and the rest of the picture comes from no data (a hostile picture of a few hundred
+// bytes that decodes to megabytes).
+Bytes jpeg_claiming(std::uint16_t width, std::uint16_t height) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr error{};
+  c.err = jpeg_std_error(&error);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = 16;
+  c.image_height = 16;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 50, TRUE);
+  c.optimize_coding = TRUE;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<std::uint8_t> row(16 * 3);
+  while (c.next_scanline < c.image_height) {
+    for (std::size_t i = 0; i < row.size(); ++i)
+      row[i] = std::uint8_t(i * 13 + c.next_scanline * 7);
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes jpeg(out, out + size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  // The size sits in the start-of-frame segment: height, then width, after the precision byte.
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = std::uint8_t(height >> 8);
+      jpeg[i + 6] = std::uint8_t(height);
+      jpeg[i + 7] = std::uint8_t(width >> 8);
+      jpeg[i + 8] = std::uint8_t(width);
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// The hostile picture decoded by the program (which copies the row that no data give once the
+// data have run out) and by the bare library (which decodes every row of it).
+void BM_DecodeClaimingHuge(benchmark::State& state, bool bare) {
+  const Bytes image = jpeg_claiming(560, 64882);
+  state.counters["bytes"] = double(image.size());
+  for (auto _ : state) {
+    if (bare) {
+      bare_jpeg(image);
+    } else {
+      auto picture = decode_picture(image);
+      if (!picture) return state.SkipWithError("no picture");
+      benchmark::DoNotOptimize(picture->pixels.data());
+    }
+  }
+}
+
 struct DrawCase {
   const char* name;
   const char* label;
@@ -160,8 +221,15 @@ int main(int argc, char** argv) {
                                  p.file)
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("DecodeClaimingHuge/jpeg_560x64882", BM_DecodeClaimingHuge, false)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BareLibrary/jpeg_claiming_560x64882", BM_DecodeClaimingHuge, true)
+      ->Unit(benchmark::kMillisecond);
   for (const DrawCase c : {DrawCase{"图片框2.jpg", "box2_jpeg_1225x813", 344, 248},
-                           DrawCase{"图片框8.png", "box8_png_580x489", 248, 200}}) {
+                           DrawCase{"图片框8.png", "box8_png_580x489", 248, 200},
+                           // At its own size: drawn from the decoded pixels.
+                           DrawCase{"图片框3.jpg", "box3_jpeg_330x275", 330, 275},
+                           DrawCase{"图片框8.png", "box8_png_580x489", 580, 489}}) {
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
     const std::string label = std::string(c.label) + "_into_" + size;
     benchmark::RegisterBenchmark(("DrawFresh/" + label).c_str(), BM_DrawFresh, c)

@@ -31,7 +31,11 @@ ShownBox::ShownBox(Record record) {
 
 QImage ShownBox::grab() const {
   if (box_ == nullptr) return {};
-  return box_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return grab_of(*box_);
+}
+
+QImage ShownBox::grab_of(PictureBox& box) {
+  return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QColor picture_colour(int x, int y) {

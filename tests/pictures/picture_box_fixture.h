@@ -41,6 +41,8 @@ class ShownBox {
   PictureBox* box() const { return box_; }
   // What the box shows now, painted afresh.
   QImage grab() const;
+  // What any box shows now, painted afresh.
+  static QImage grab_of(PictureBox& box);
 
  private:
   std::unique_ptr<LoadedWindow> window_;

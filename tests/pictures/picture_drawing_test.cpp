@@ -16,19 +16,31 @@ namespace {
 constexpr QRgb background = 0xFF00A000;  // what the control painted before the picture
 
 DecodedPicture rgb_picture(int width, int height, std::vector<QRgb> colours) {
-  DecodedPicture picture{PictureKind::jpeg, width, height, PixelLayout::rgb, {}};
+  DecodedPicture picture;
+  picture.kind = PictureKind::jpeg;
+  picture.width = width;
+  picture.height = height;
+  picture.layout = PixelLayout::rgb;
   for (QRgb c : colours)
     picture.pixels.insert(picture.pixels.end(),
                           {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))});
   return picture;
 }
 
-// Colours with their alpha, as straight BGRA.
+// Colours with their alpha, as straight BGRA; opaque, as a decoder says, when every alpha is full.
 DecodedPicture bgra_picture(int width, int height, std::vector<QRgb> colours) {
-  DecodedPicture picture{PictureKind::png, width, height, PixelLayout::bgra, {}};
-  for (QRgb c : colours)
+  DecodedPicture picture;
+  picture.kind = PictureKind::png;
+  picture.width = width;
+  picture.height = height;
+  picture.layout = PixelLayout::bgra;
+  bool all_full = true;
+  for (QRgb c : colours) {
     picture.pixels.insert(picture.pixels.end(), {std::uint8_t(qBlue(c)), std::uint8_t(qGreen(c)),
                                                  std::uint8_t(qRed(c)), std::uint8_t(qAlpha(c))});
+    all_full = all_full && qAlpha(c) == 255;
+  }
+  picture.alpha_all_full = all_full;
   return picture;
 }
 
@@ -152,6 +164,46 @@ TEST(PictureDrawing, AnEmptyDestinationDrawsNothing) {
   // A picture without its pixels is not read from.
   DecodedPicture broken = rgb_picture(2, 2, {0xFFFF0000});
   EXPECT_EQ(drawn(broken, {}), canvas());
+}
+
+// At its own size a picture is drawn from its decoded pixels: what the drawing keeps for its
+// repaints is those pixels wrapped, not a second full-size copy. Only a picture with alpha needs
+// its composition, which is a copy by nature.
+TEST(PictureDrawing, AtItsOwnSizeAnOpaquePictureIsDrawnFromItsDecodedPixels) {
+  std::vector<QRgb> colours, translucent;
+  for (int i = 0; i < 6 * 4; ++i) {
+    colours.push_back(qRgb(i * 9, 255 - i * 3, i * 5));
+    translucent.push_back(qRgba(i * 9, 255 - i * 3, i * 5, i * 10));
+  }
+  struct Case {
+    const char* what;
+    DecodedPicture picture;
+    bool shares_pixels;
+  };
+  Case cases[] = {
+      {"red, green, blue", rgb_picture(6, 4, colours), true},
+      {"opaque blue, green, red, alpha", bgra_picture(6, 4, colours), true},
+      {"with alpha", bgra_picture(6, 4, translucent), false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureDrawing drawing(std::move(c.picture));
+    const std::uint8_t* pixels = drawing.picture().pixels.data();
+    const PictureDestination natural{1, 2, std::nullopt, std::nullopt};
+    const PictureDestination stretched{0, 0, 12, 8};
+    for (const PictureDestination& d :
+         {natural, stretched, natural, PictureDestination{3, 1, 6, 4}}) {
+      QImage kept = canvas();
+      {
+        QPainter painter(&kept);
+        drawing.draw(painter, d, 0xFF204060, 32);
+      }
+      EXPECT_EQ(kept, drawn(drawing.picture(), d, 0xFF204060, 32));
+      const bool own_size = !d.width || *d.width == 6;
+      EXPECT_EQ(drawing.kept_image().constBits() == pixels, own_size && c.shares_pixels)
+          << "destination " << d.left << ", " << d.top;
+    }
+  }
 }
 
 TEST(PictureDrawing, TheKeptCopyDrawsWhatAFreshDrawDraws) {

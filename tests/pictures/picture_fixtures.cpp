@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -61,6 +62,10 @@ Bytes encode_jpeg(const JpegRecipe& recipe, const Bytes& pixels) {
   jpeg_set_defaults(&compressor);
   jpeg_set_quality(&compressor, recipe.quality, TRUE);
   if (recipe.progressive) jpeg_simple_progression(&compressor);
+  compressor.restart_in_rows = recipe.restart_rows;
+  compressor.arith_code = recipe.arithmetic ? TRUE : FALSE;
+  if (recipe.full_chroma)
+    compressor.comp_info[0].h_samp_factor = compressor.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&compressor, TRUE);
   const std::size_t row_bytes = std::size_t(recipe.width) * recipe.components;
   while (compressor.next_scanline < compressor.image_height) {
@@ -72,6 +77,49 @@ Bytes encode_jpeg(const JpegRecipe& recipe, const Bytes& pixels) {
   jpeg_destroy_compress(&compressor);
   std::free(out);
   return jpeg;
+}
+
+namespace {
+
+struct ReferenceError {
+  jpeg_error_mgr library;
+  std::jmp_buf escape;
+};
+
+[[noreturn]] void reference_escape(j_common_ptr common) {
+  std::longjmp(reinterpret_cast<ReferenceError*>(common->err)->escape, 1);
+}
+void reference_quiet(j_common_ptr, int) {}
+
+// Decodes into `out`; false on the library's error exit. No local here has a destructor.
+bool reference_decode(jpeg_decompress_struct& d, ReferenceError& error, const Bytes& jpeg,
+                      Bytes& out) {
+  if (setjmp(error.escape) != 0) return false;
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&d);
+  out.resize(std::size_t(d.output_width) * d.output_height * 3);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = out.data() + std::size_t(d.output_width) * 3 * d.output_scanline;
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+Bytes reference_jpeg_rows(const Bytes& jpeg) {
+  jpeg_decompress_struct d{};
+  ReferenceError error{};
+  d.err = jpeg_std_error(&error.library);
+  error.library.error_exit = reference_escape;
+  error.library.emit_message = reference_quiet;
+  Bytes out;
+  const bool ok = reference_decode(d, error, jpeg, out);
+  jpeg_destroy_decompress(&d);
+  return ok ? out : Bytes{};
 }
 
 Bytes encode_png(int width, int height, std::uint32_t format, const void* pixels,

@@ -17,10 +17,21 @@ struct JpegRecipe {
   int components = 3;
   bool progressive = false;
   int quality = 95;
+  // MCU rows between restart markers; 0 writes none.
+  int restart_rows = 0;
+  // Colour components at full resolution rather than the usual 2 x 2 subsampling.
+  bool full_chroma = false;
+  // Arithmetic coding instead of Huffman coding.
+  bool arithmetic = false;
 };
 
 // `pixels` holds width * height * components bytes, rows top first.
 Bytes encode_jpeg(const JpegRecipe& recipe, const Bytes& pixels);
+
+// The red-green-blue rows that plain libjpeg gives for the image, decoded to its last row
+// however early its data end; empty when the library refuses it. What the program's decoder
+// gives is measured against it.
+Bytes reference_jpeg_rows(const Bytes& jpeg);
 
 // A picture of the given size whose pixel (x, y) is colour(x, y), red-green-blue.
 Bytes rgb_pixels(int width, int height,

@@ -46,6 +46,26 @@ TEST(PngDecoding, RgbaArrivesAsStraightBgraRowsTopFirst) {
                  3);
 }
 
+// A picture whose every alpha is full is marked opaque, and is then drawn from its own pixels;
+// one pixel short of full alpha is enough to need composition.
+TEST(PngDecoding, TellsWhetherEveryPixelIsOpaque) {
+  const std::uint8_t opaque[] = {1, 2, 3, 255, 4, 5, 6, 255};
+  const std::uint8_t almost[] = {1, 2, 3, 255, 4, 5, 6, 254};
+  const std::uint8_t grey[] = {7, 8};
+  struct Case {
+    Bytes png;
+    bool opaque;
+  };
+  const Case cases[] = {{encode_png(2, 1, PNG_FORMAT_RGBA, opaque), true},
+                        {encode_png(2, 1, PNG_FORMAT_RGBA, almost), false},
+                        {encode_png(2, 1, PNG_FORMAT_GRAY, grey), true}};
+  for (const Case& c : cases) {
+    const auto picture = decode_png(c.png);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->opaque(), c.opaque);
+  }
+}
+
 TEST(PngDecoding, PaletteArrivesAsBgra) {
   const std::uint8_t palette[] = {255, 0, 0, 0, 128, 255, 9, 9, 9};
   const std::uint8_t indices[] = {0, 1, 2, 2, 1, 0};
