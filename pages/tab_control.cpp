@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStylePainter>
 
 #include "pages/page_switch.h"
 #include "pages/tab_strip.h"
@@ -181,10 +180,86 @@ void TabControl::paintEvent(QPaintEvent*) {
     }
     return;
   }
-  QStylePainter painter(this);
+  QPainter painter(this);
   QStyleOptionTabWidgetFrame option = frame_option();
   option.rect = panel_;
-  painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
+  draw_panel_frame(painter, option);
+  // The strip paints next, over this: its kept image is brought up to date first, while no paint
+  // of its own is under way.
+  if (single_row_ != nullptr && !only_window_beneath()) {
+    single_row_->forget_kept_image();
+  } else if (single_row_ != nullptr && single_row_->isVisible()) {
+    // The frame is all this control paints under the strip.
+    single_row_->keep_painting(
+        painted_device_ratio(painter, *this), frame_generation_, [&](QPainter& beneath) {
+          beneath.translate(-single_row_->pos());
+          beneath.setClipRect(rect());  // as this control's own painting is
+          style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &beneath, this);
+        });
+  }
+}
+
+void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option) {
+  if (option.rect.isEmpty()) return;
+  // Kept at the pixmap's origin: the rectangles it is drawn from are taken relative to it.
+  const QPoint origin = option.rect.topLeft();
+  QStyleOptionTabWidgetFrame at_origin = option;
+  at_origin.rect.moveTopLeft(QPoint(0, 0));
+  at_origin.tabBarRect.translate(-origin);
+  at_origin.selectedTabRect.translate(-origin);
+  const qreal ratio = painted_device_ratio(painter, *this);
+  FrameKey key{at_origin.rect.size(),
+               at_origin.tabBarRect,
+               at_origin.selectedTabRect,
+               at_origin.tabBarSize,
+               at_origin.shape,
+               at_origin.lineWidth,
+               at_origin.midLineWidth,
+               static_cast<int>(at_origin.state),
+               at_origin.direction,
+               at_origin.palette.cacheKey(),
+               font(),
+               ratio,
+               mapTo(window(), origin)};
+  // Kept at a ratio of 1 only (the device's and the screen's): at other ratios styles place their
+  // lines by where they are drawn, so that a frame drawn at the pixmap's origin would differ from
+  // one drawn in place.
+  if (!(key == frame_key_) || ratio != 1 || devicePixelRatio() != 1 || !only_window_beneath()) {
+    // Changed since the last paint: drawn as it is this time, and kept only from a second paint
+    // of the same frame on, so that the first paint of the window and each page switch make no
+    // image that a repaint might never use.
+    frame_key_ = std::move(key);
+    frame_ = QPixmap();
+    ++frame_generation_;
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    return;
+  }
+  if (frame_.isNull()) {
+    // Opaque: the window's own painting under the panel, then the frame over it, as a repaint
+    // paints them, so that every pixel comes out as it does there and a paint copies it.
+    frame_ = QPixmap(at_origin.rect.size() * ratio);
+    frame_.setDevicePixelRatio(ratio);
+    frame_.fill(Qt::transparent);
+    QWidget* top = window();
+    top->render(&frame_, QPoint(), QRegion(QRect(mapTo(top, origin), at_origin.rect.size())),
+                QWidget::DrawWindowBackground);
+    QPainter on_frame(&frame_);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &at_origin, &on_frame, this);
+  }
+  painter.drawPixmap(origin, frame_);
+}
+
+bool TabControl::only_window_beneath() const {
+  const QWidget* parent = parentWidget();
+  if (parent == nullptr || parent != window() || isWindow()) return false;
+  for (const QObject* child : parent->children()) {
+    if (child == this) return true;  // the siblings after this one are stacked above it
+    const auto* sibling = qobject_cast<const QWidget*>(child);
+    if (sibling != nullptr && sibling->isVisible() && sibling->geometry().intersects(geometry())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void TabControl::resizeEvent(QResizeEvent* event) {
@@ -193,7 +268,13 @@ void TabControl::resizeEvent(QResizeEvent* event) {
 }
 
 void TabControl::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::StyleChange) lay_out();
+  if (event->type() == QEvent::StyleChange) {
+    // The new style draws its own frame.
+    frame_key_ = FrameKey();
+    frame_ = QPixmap();
+    ++frame_generation_;
+    lay_out();
+  }
   QWidget::changeEvent(event);
 }
 

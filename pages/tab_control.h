@@ -4,6 +4,7 @@
 // shows and hides them through the window's control table.
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -13,6 +14,7 @@
 #include "pages/multi_row_tab_bar.h"
 #include "pages/page_runs.h"
 #include "pages/tab_control_properties.h"
+#include "pages/tab_strip.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
 
@@ -72,16 +74,45 @@ class TabControl : public ControlWidget {
   int strip_current() const;
   QSize strip_size() const;
   QStyleOptionTabWidgetFrame frame_option() const;
+  // The style's frame round the page panel, drawn at `option.rect`; kept between paints from the
+  // second paint of the same frame on, until anything it is drawn from changes.
+  void draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option);
+
+  // Whether nothing but the window's own painting lies under this control (it is a direct child
+  // of the window, over no sibling): only then are the kept images, which hold that painting, the
+  // same as what a repaint paints.
+  bool only_window_beneath() const;
+
+  // What the kept frame was drawn from, besides the style (whose change drops the frame).
+  struct FrameKey {
+    QSize size;
+    QRect tab_bar;
+    QRect selected_tab;
+    QSize tab_bar_size;
+    QTabBar::Shape shape = QTabBar::RoundedNorth;
+    int line_width = 0;
+    int mid_line_width = 0;
+    int state = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    qint64 palette = 0;
+    QFont font;
+    qreal pixel_ratio = 1;
+    QPoint in_window;
+    bool operator==(const FrameKey&) const = default;
+  };
 
   TabControlProperties properties_;
   const ControlLookup& controls_;
   std::vector<PageRun> runs_;
   QTabBar::Shape shape_ = QTabBar::RoundedNorth;
   QWidget* strip_ = nullptr;
-  QTabBar* single_row_ = nullptr;
+  TabStrip* single_row_ = nullptr;
   MultiRowTabBar* multi_row_ = nullptr;
   int current_ = -1;
   QRect panel_;
+  FrameKey frame_key_;  // of the last paint
+  QPixmap frame_;
+  qint64 frame_generation_ = 0;  // counts the frames drawn, for the strip's kept image
 };
 
 // The strip's shape for a stored tab position: 0 top, 1 bottom, 2 left, 3 right, others top.

@@ -1,13 +1,15 @@
 #include "texts/label.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 
+#include <utility>
+
 #include "texts/label_accessible.h"
 #include "texts/label_font.h"
-#include "texts/label_text.h"
 #include "window/control_frame.h"
 #include "window/gbk.h"
 #include "window/platform_values.h"
@@ -22,10 +24,74 @@ Label::Label(LabelProperties properties, const CreateContext& context)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
   setCursor(Qt::ArrowCursor);
+  // A face installed or removed while the program runs may change the substitute the font takes.
+  connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
+    forget_layout(true);
+    update();
+  });
 }
 
 QRect Label::inner_area() const {
   return control_inner_area(rect(), properties_.border_style);
+}
+
+void Label::set_text(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  forget_layout(false);
+  update();
+}
+
+void Label::set_font_description(Bytes font_description) {
+  properties_.font = std::move(font_description);
+  forget_layout(true);
+  update();
+}
+
+void Label::forget_layout(bool font) {
+  layout_.reset();
+  if (font) font_.reset();
+}
+
+const QFont& Label::made_font() const {
+  if (!font_) font_ = label_font(properties_.font);
+  return *font_;
+}
+
+const LabelTextLayout& Label::laid_out_text() const {
+  const QSize inner = inner_area().size();
+  const Qt::LayoutDirection direction = layoutDirection();
+  // The size and direction are compared as well, whatever events came before.
+  if (!layout_ || laid_out_in_ != inner || laid_out_direction_ != direction) {
+    layout_ = lay_out_label_text(text_, made_font(), inner, properties_, direction);
+    laid_out_in_ = inner;
+    laid_out_direction_ = direction;
+  }
+  return *layout_;
+}
+
+bool Label::event(QEvent* event) {
+  switch (event->type()) {
+    // What the font is made from: its description resolved against the application's font,
+    // the installed faces and the screen's resolution.
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::StyleChange:
+      forget_layout(true);
+      break;
+    // What the layout is made for.
+    case QEvent::Resize:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::LocaleChange:
+      forget_layout(false);
+      break;
+    default:
+      break;
+  }
+  return ControlWidget::event(event);
 }
 
 void Label::paintEvent(QPaintEvent* event) {
@@ -40,12 +106,7 @@ void Label::paintEvent(QPaintEvent* event) {
   painter.setClipRegion(event->region() & inner);
   painter.fillRect(area, resolve_background_colour(properties_.background, palette));
   if (text_.isEmpty()) return;
-
-  // Made at every paint and released when it ends; nothing is cached between paints.
-  const QFont font = label_font(properties_.font);
-  const LabelTextLayout laid_out =
-      lay_out_label_text(text_, font, inner.size(), properties_, layoutDirection());
-  draw_label_text(painter, inner.topLeft(), properties_, laid_out);
+  draw_label_text(painter, inner.topLeft(), properties_, laid_out_text());
 }
 
 std::vector<QColor> Label::text_colours_on_face() const {

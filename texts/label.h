@@ -2,12 +2,16 @@
 // text in its stored font, colour and alignment.
 #pragma once
 
+#include <QFont>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "texts/label_properties.h"
+#include "texts/label_text.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
 #include "window/readable_palette.h"
@@ -21,17 +25,38 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   const LabelProperties& properties() const { return properties_; }
   // The current text, which every paint draws; set from the stored text at creation.
   const QString& text() const { return text_; }
+  // Shows another text from the next paint on.
+  void set_text(const QString& text);
+  // Takes another font description (in the stored form) from the next paint on.
+  void set_font_description(Bytes font_description);
   // The label's size less the frame of its border style.
   QRect inner_area() const;
+  // The font its font description asks for, made when first needed and kept until something it
+  // depends on changes: the description, the application's font, the installed fonts, the
+  // screen.
+  const QFont& made_font() const;
+  // The text laid out in the inner area as the next paint draws it, kept between paints until
+  // the text, the font, the size, the layout direction, the palette or the style changes.
+  const LabelTextLayout& laid_out_text() const;
   // The text colour, when the label draws it over the face colour.
   std::vector<QColor> text_colours_on_face() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Drops the kept layout, and with `font` the kept font too, so that the next paint makes them
+  // again.
+  void forget_layout(bool font);
+
   LabelProperties properties_;
   QString text_;
+  // What paints keep: made on demand, from a const paint path.
+  mutable std::optional<QFont> font_;
+  mutable std::optional<LabelTextLayout> layout_;
+  mutable QSize laid_out_in_;
+  mutable Qt::LayoutDirection laid_out_direction_ = Qt::LeftToRight;
 };
 
 // The kind's create operation: the label, created hidden, or nullptr.

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "texts/label.h"
-#include "texts/label_font.h"
 #include "texts/label_text.h"
 #include "window/accessible_text.h"
 
@@ -34,7 +33,7 @@ AccessibleLayout accessible_layout(const Label& label) {
   escaped.replace(u'&', QStringLiteral("&&"));
   const QRect inner = label.inner_area();
   QSize area = inner.size();
-  const QFont font = label_font(p.font);
+  const QFont& font = label.made_font();
   if (p.word_wrap == multi_line) {
     area.setHeight(std::max(
         area.height(), (static_cast<int>(shown.size()) + 2) * std::max(1, label_line_pitch(font))));

@@ -1,4 +1,4 @@
-// The font a label draws its text in, made anew at every paint.
+// The font a label draws its text in, made from its font description.
 #pragma once
 
 #include <QFont>

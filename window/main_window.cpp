@@ -160,6 +160,9 @@ bool MainWindow::event(QEvent* event) {
   const bool used = QWidget::event(event);
   // Sent to top-level widgets only, when the desktop's palette has changed.
   if (event->type() == QEvent::ApplicationPaletteChange) choose_palette();
+  // Likewise for the application's font: the window's own font follows it, and with it every
+  // control that draws in the window's font or, without a font description, in the default one.
+  if (event->type() == QEvent::ApplicationFontChange) setFont(default_gui_font());
   return used;
 }
 

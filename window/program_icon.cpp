@@ -1,10 +1,18 @@
 #include "window/program_icon.h"
 
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPixmap>
 #include <QResource>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace wufu {
 
@@ -12,17 +20,87 @@ namespace {
 
 const QString default_icon_path = QStringLiteral(":/DEFAULT_ICON");
 
+using Images = std::vector<QImage>;
+
+// The images of the process's icon: decoded once, in the thread pool, ahead of the first wait.
+// The pool's threads are waited for when the application object goes, so the task never
+// outlives the program.
+std::shared_future<Images> decoded_images() {
+  static const std::shared_future<Images> images = [] {
+    auto promise = std::make_shared<std::promise<Images>>();
+    std::shared_future<Images> future = promise->get_future().share();
+    // Ahead of any other work in the pool: a window that shows the icon waits for it.
+    QThreadPool::globalInstance()->start(
+        [promise] { promise->set_value(decode_program_icon_images()); }, 1);
+    return future;
+  }();
+  return images;
+}
+
+// The icon made from the decoded images, as adding its image files to an icon makes it; shared
+// by every copy of the program's icon, and made on the first use of any of them.
+class ProgramIconEngine : public QIconEngine {
+ public:
+  explicit ProgramIconEngine(std::shared_future<Images> images) : images_(std::move(images)) {}
+
+  // Known without the pixels: the sizes of the images as they were added.
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    if (mode != QIcon::Normal || state != QIcon::Off) return made().availableSizes(mode, state);
+    QList<QSize> sizes;
+    for (const int n : program_icon_sizes) sizes.append(QSize(n, n));
+    return sizes;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return made().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return made().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+    return pixmap(size, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    made().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  bool isNull() override { return made().isNull(); }
+  QString key() const override { return QStringLiteral("wufu.program_icon"); }
+  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+ private:
+  ProgramIconEngine(const ProgramIconEngine& other) : QIconEngine(other), images_(other.images_) {}
+
+  const QIcon& made() {
+    std::call_once(*made_once_, [this] {
+      const Images& images = images_.get();
+      for (const QImage& image : images) {
+        if (!image.isNull()) made_->addPixmap(QPixmap::fromImage(image), QIcon::Normal, QIcon::Off);
+      }
+    });
+    return *made_;
+  }
+
+  std::shared_future<Images> images_;
+  // Shared by the clones, which QIcon makes on every detach.
+  std::shared_ptr<std::once_flag> made_once_ = std::make_shared<std::once_flag>();
+  std::shared_ptr<QIcon> made_ = std::make_shared<QIcon>();
+};
+
 }  // namespace
 
-QIcon program_icon() {
-  QIcon icon;
+std::vector<QImage> decode_program_icon_images() {
+  Images images;
   for (const int size : program_icon_sizes) {
     // Each image is drawn at its own size by the asset generator; the 128 px one is the very
     // image of the icon resource.
-    icon.addFile(size == 128 ? default_icon_path : QStringLiteral(":/icons/%1.png").arg(size),
-                 QSize(size, size));
+    QImageReader reader(size == 128 ? default_icon_path
+                                    : QStringLiteral(":/icons/%1.png").arg(size));
+    images.push_back(reader.read());
   }
-  return icon;
+  return images;
+}
+
+QIcon program_icon() {
+  return QIcon(new ProgramIconEngine(decoded_images()));
 }
 
 bool is_program_icon(ByteSpan ico) {

@@ -28,6 +28,7 @@ class Panel : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  wufu::bench::print_mark("main");
   QApplication app(argc, argv);
   wufu::bench::watch_first_paint();
   QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

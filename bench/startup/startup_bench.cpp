@@ -1,4 +1,4 @@
-// Start-up of the whole process to its first painted window, side by side with a bare Qt window
+// Start-up of the whole process to its first painted window, side by side with a bare Qt window,
 // and with the bare libraries' decode time of the eight stored pictures. Needs an X server with a
 // window manager (the bench command runs it on a desktop of its own: Xvfb with openbox).
 #include <benchmark/benchmark.h>
@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,15 @@ extern char** environ;
 
 namespace {
 
+// The marks a measured program prints on its way to the first paint, in the order they come.
+constexpr const char* mark_names[] = {"main", "application", "window", "shown", "paint"};
+constexpr int mark_count = static_cast<int>(std::size(mark_names));
+
 struct Launch {
-  double seconds = 0;
+  double seconds = 0;  // from the spawn to the first paint flushed
   long peak_kib = 0;
+  // Each mark's time from the spawn in seconds; negative when the program did not print it.
+  std::array<double, mark_count> marks{};
   bool ok = false;
 };
 
@@ -52,37 +62,84 @@ Launch launch(const char* exe) {
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  long long painted = 0;
-  long peak = 0;
   Launch r;
-  if (std::sscanf(text.c_str(), "first paint %lld ns, peak %ld KiB", &painted, &peak) == 2) {
-    r = {static_cast<double>(painted - start) / 1e9, peak, true};
+  r.marks.fill(-1);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    long long at = 0;
+    long peak = 0;
+    char name[32] = {};
+    if (std::sscanf(line.c_str(), "first paint %lld ns, peak %ld KiB", &at, &peak) == 2) {
+      r.seconds = static_cast<double>(at - start) / 1e9;
+      r.peak_kib = peak;
+      r.ok = true;
+    } else if (std::sscanf(line.c_str(), "mark %31s %lld", name, &at) == 2) {
+      for (int i = 0; i < mark_count; ++i) {
+        if (std::strcmp(name, mark_names[i]) == 0) {
+          r.marks[static_cast<std::size_t>(i)] = static_cast<double>(at - start) / 1e9;
+        }
+      }
+    }
   }
   return r;
 }
 
-void run(benchmark::State& state, const char* exe) {
-  long peak = 0;
-  for (auto _ : state) {
-    const Launch l = launch(exe);
-    if (!l.ok) {
-      state.SkipWithError("the program did not report its first paint (is there a display?)");
-      return;
-    }
-    state.SetIterationTime(l.seconds);
-    peak = std::max(peak, l.peak_kib);
-  }
-  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void StartupWufu(benchmark::State& state) {
-  run(state, WUFU_STARTUP_PROBE);
+// What one program's launches gave: medians in milliseconds, the highest peak in MiB.
+struct Launches {
+  std::vector<double> seconds;
+  std::array<std::vector<double>, mark_count> marks;
+  long peak_kib = 0;
+
+  void add(const Launch& l) {
+    seconds.push_back(l.seconds);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      if (l.marks[i] >= 0) marks[i].push_back(l.marks[i]);
+    }
+    peak_kib = std::max(peak_kib, l.peak_kib);
+  }
+  double median_ms() const { return median(seconds) * 1e3; }
+  void report(benchmark::State& state, const std::string& prefix) const {
+    state.counters[prefix + "_ms"] = median_ms();
+    state.counters[prefix + "_peak_MiB"] = static_cast<double>(peak_kib) / 1024.0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      if (!marks[i].empty()) {
+        state.counters[prefix + "_" + mark_names[i] + "_ms"] = median(marks[i]) * 1e3;
+      }
+    }
+  }
+};
+
+// The program and the bare window started in turn, so that both see the same machine; each
+// iteration is one start of each. Reports the medians of both, their ratio, the peaks of both
+// and their difference, and the median time of each mark on the way.
+void StartupBesideBareWindow(benchmark::State& state) {
+  Launches wufu;
+  Launches bare;
+  for (auto _ : state) {
+    const Launch b = launch(WUFU_BARE_WINDOW);
+    const Launch w = launch(WUFU_STARTUP_PROBE);
+    if (!b.ok || !w.ok) {
+      state.SkipWithError("a program did not report its first paint (is there a display?)");
+      return;
+    }
+    bare.add(b);
+    wufu.add(w);
+    state.SetIterationTime(w.seconds);
+  }
+  wufu.report(state, "wufu");
+  bare.report(state, "bare");
+  state.counters["ratio"] = wufu.median_ms() / bare.median_ms();
+  state.counters["peak_over_bare_MiB"] =
+      static_cast<double>(wufu.peak_kib - bare.peak_kib) / 1024.0;
 }
-void StartupBareWindow(benchmark::State& state) {
-  run(state, WUFU_BARE_WINDOW);
-}
-BENCHMARK(StartupBareWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupWufu)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupBesideBareWindow)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 std::vector<std::uint8_t> read_asset(const std::string& name) {
   std::ifstream in(std::string(WUFU_PICTURE_ASSETS) + "/" + name, std::ios::binary);

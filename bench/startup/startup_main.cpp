@@ -16,5 +16,6 @@ void watch() {
 Q_COREAPP_STARTUP_FUNCTION(watch)
 
 int main(int argc, char** argv) {
+  wufu::bench::print_mark("main");
   return wufu::run_program(argc, argv, wufu::program_header, {&initialise_globals, &clean_up});
 }

@@ -165,13 +165,17 @@ BENCHMARK(LoadManyRecords)
     ->ArgNames({"records", "chain"})
     ->Unit(benchmark::kMillisecond);
 
+// Decoding the seven images and reading every size from the icon they make, wherever it runs
+// (the program decodes them in the thread pool while it builds its window).
 void WindowIconEverySize(benchmark::State& state) {
   const QByteArray ico = own_icon();
   const ByteSpan bytes(reinterpret_cast<const std::uint8_t*>(ico.data()),
                        static_cast<std::size_t>(ico.size()));
   for (auto _ : state) {
     if (!is_program_icon(bytes)) std::abort();
-    const QIcon icon = program_icon();
+    QIcon icon;
+    for (const QImage& image : decode_program_icon_images())
+      icon.addPixmap(QPixmap::fromImage(image));
     for (const QSize& size : icon.availableSizes()) {
       QImage image = icon.pixmap(size).toImage();
       benchmark::DoNotOptimize(image);
@@ -179,6 +183,20 @@ void WindowIconEverySize(benchmark::State& state) {
   }
 }
 BENCHMARK(WindowIconEverySize)->Unit(benchmark::kMicrosecond);
+
+// What the user-interface thread pays for the window's icon once the images are decoded: the
+// icon made and every size read as X11 window managers are given it.
+void WindowIconOnUserInterfaceThread(benchmark::State& state) {
+  (void)program_icon().pixmap(QSize(16, 16));  // the images decoded once, as at start-up
+  for (auto _ : state) {
+    const QIcon icon = program_icon();
+    for (const QSize& size : icon.availableSizes()) {
+      QImage image = icon.pixmap(size).toImage();
+      benchmark::DoNotOptimize(image);
+    }
+  }
+}
+BENCHMARK(WindowIconOnUserInterfaceThread)->Unit(benchmark::kMicrosecond);
 
 void WindowIconStoredImageAlone(benchmark::State& state) {
   const QByteArray ico = own_icon();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -71,6 +72,45 @@ TEST(ProgramIcon, SmallSizesAreDrawnNotReducedFrom128Pixels) {
                                .convertToFormat(QImage::Format_ARGB32);
     EXPECT_GT(mean_difference(argb(icon, n), reduced), 10.0);
   }
+}
+
+// The icon whose images are decoded in the background gives, in every mode and state and at
+// every size asked for (its own sizes, sizes between them, larger ones, high-density ones),
+// exactly what an icon made from its image files on the spot gives.
+TEST(ProgramIcon, DrawsExactlyAsTheIconOfItsImageFiles) {
+  QIcon files;
+  for (const int n : program_icon_sizes) {
+    files.addFile(
+        n == 128 ? QStringLiteral(":/DEFAULT_ICON") : QStringLiteral(":/icons/%1.png").arg(n),
+        QSize(n, n));
+  }
+  const QIcon icon = program_icon();
+  const QIcon copy = icon;  // copies share the images and what is made of them
+  for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+    for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+      EXPECT_EQ(icon.availableSizes(mode, state), files.availableSizes(mode, state));
+      for (const int n : {8, 16, 20, 24, 32, 40, 48, 64, 100, 128, 200, 256, 300}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << mode << " state " << state << " size " << n);
+        const QSize size(n, n);
+        EXPECT_EQ(icon.actualSize(size, mode, state), files.actualSize(size, mode, state));
+        for (const qreal ratio : {1.0, 2.0}) {
+          EXPECT_EQ(copy.pixmap(size, ratio, mode, state).toImage(),
+                    files.pixmap(size, ratio, mode, state).toImage());
+        }
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied), expected = drawn;
+        drawn.fill(Qt::transparent);
+        expected.fill(Qt::transparent);
+        QPainter on_drawn(&drawn), on_expected(&expected);
+        icon.paint(&on_drawn, QRect(QPoint(), size), Qt::AlignCenter, mode, state);
+        files.paint(&on_expected, QRect(QPoint(), size), Qt::AlignCenter, mode, state);
+        on_drawn.end();
+        on_expected.end();
+        EXPECT_EQ(drawn, expected);
+      }
+    }
+  }
+  EXPECT_FALSE(icon.isNull());
 }
 
 TEST(ProgramIcon, RecognisesOnlyItsOwnBytes) {
