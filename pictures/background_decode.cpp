@@ -22,9 +22,11 @@ struct BackgroundDecode::Queue {
   std::mutex mutex;
   std::deque<std::shared_ptr<Job>> jobs;
 
+  // Made once and never destroyed: a pool thread may still be taking a job while the process
+  // runs its exit handlers, and the global pool may be torn down after any static of ours.
   static Queue& instance() {
-    static Queue queue;
-    return queue;
+    static Queue* const queue = new Queue;
+    return *queue;
   }
 
   void hand_over(std::shared_ptr<Job> job) {
