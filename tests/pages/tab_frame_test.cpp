@@ -120,14 +120,14 @@ TEST_P(TabFrameKept, AfterTheChangeDrawsWhatAFreshTabControlDraws) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, TabFrameKept, ::testing::ValuesIn(changes()),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                           std::string name;
-                           for (const char ch : std::string(info.param.name)) {
-                             name += ch == ' ' ? '_' : ch;
-                           }
-                           return name;
-                         });
+// A change's name as a test name: its words joined by underscores.
+std::string change_test_name(const ::testing::TestParamInfo<Change>& info) {
+  std::string name;
+  for (const char ch : std::string(info.param.name)) name += ch == ' ' ? '_' : ch;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TabFrameKept, ::testing::ValuesIn(changes()), change_test_name);
 
 // The window with the tab control and its strip, painted as a repaint of the window paints
 // them: the window, the tab control (which brings the strip's kept image up to date), the strip
@@ -239,13 +239,7 @@ TEST_P(TabStripKept, AfterTheChangeDrawsWhatTheTabBarPaintsAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TabStripKept, ::testing::ValuesIn(strip_changes()),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                           std::string name;
-                           for (const char ch : std::string(info.param.name)) {
-                             name += ch == ' ' ? '_' : ch;
-                           }
-                           return name;
-                         });
+                         change_test_name);
 
 }  // namespace
 }  // namespace wufu::testing

@@ -10,8 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/tool_run.h"
 
 namespace {
 
@@ -21,15 +24,8 @@ const fs::path assets = WUFU_ASSETS_DIR;
 const fs::path describe = WUFU_DESCRIBE;
 const fs::path stored_block = WUFU_STORED_BLOCK;
 
-std::string read_text(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void write_text(const fs::path& p, const std::string& text) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << text;
-}
+using wufu::testing::read_text;
+using wufu::testing::write_text;
 
 // Replaces the first `from` in the source with `to`.
 void edit_source(const fs::path& dir, const std::string& from, const std::string& to) {
@@ -53,15 +49,11 @@ Outcome run(const fs::path& dir, const std::vector<std::string>& args,
   if (memory_limit_kib != 0) {
     command = "ulimit -v " + std::to_string(memory_limit_kib) + " && exec " + command;
   }
-  for (const auto& a : args) command += " '" + a + "'";
-  const fs::path err = dir / "stderr.txt";
-  command += " >/dev/null 2>'" + err.string() + "' </dev/null";
-  const int raw = std::system(command.c_str());
+  const wufu::testing::ToolOutcome tool = wufu::testing::run_tool(dir, command, args);
   Outcome o;
-  if (raw != -1 && WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
-  std::ifstream f(err);
-  for (std::string l; std::getline(f, l);) o.lines.push_back(l);
-  fs::remove(err);
+  o.status = tool.status;
+  std::istringstream errors(tool.errors);
+  for (std::string l; std::getline(errors, l);) o.lines.push_back(l);
   return o;
 }
 

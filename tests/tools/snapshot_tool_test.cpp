@@ -17,6 +17,7 @@
 
 #include "app/fatal_report.h"
 #include "tests/support/window_fixture.h"
+#include "tests/tools/tool_run.h"
 #include "texts/label_properties.h"
 
 namespace {
@@ -27,35 +28,14 @@ const fs::path assets = WUFU_ASSETS_DIR;
 const fs::path snapshot = WUFU_SNAPSHOT;
 const fs::path stored_block = WUFU_STORED_BLOCK;
 
-struct Outcome {
-  int status = -1;  // the exit status; -1 when the tool did not exit by itself
-  std::string errors;
-};
+using wufu::testing::read_text;
+using wufu::testing::write_text;
+using Outcome = wufu::testing::ToolOutcome;
 
 // Runs the tool with `args`, writing its pages into `out` when it is given.
-Outcome run(const fs::path& dir, const std::vector<std::string>& args, const fs::path& out) {
-  std::string command = "'" + snapshot.string() + "'";
-  for (const auto& a : args) command += " '" + a + "'";
-  const fs::path err = dir / "stderr.txt";
-  if (!out.empty()) command += " '" + out.string() + "'";
-  command += " >/dev/null 2>'" + err.string() + "' </dev/null";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  if (raw != -1 && WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
-  std::ifstream f(err, std::ios::binary);
-  o.errors.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  fs::remove(err);
-  return o;
-}
-
-std::string read_text(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void write_text(const fs::path& p, const std::string& text) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << text;
+Outcome run(const fs::path& dir, std::vector<std::string> args, const fs::path& out) {
+  if (!out.empty()) args.push_back(out.string());
+  return wufu::testing::run_tool(dir, "'" + snapshot.string() + "'", args);
 }
 
 class SnapshotTool : public ::testing::Test {
