@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "pages/kept_image.h"
 #include "pages/page_switch.h"
 #include "pages/tab_strip.h"
 #include "window/gbk.h"
@@ -224,7 +225,8 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
   // Kept at a ratio of 1 only (the device's and the screen's): at other ratios styles place their
   // lines by where they are drawn, so that a frame drawn at the pixmap's origin would differ from
   // one drawn in place.
-  if (!(key == frame_key_) || ratio != 1 || devicePixelRatio() != 1 || !only_window_beneath()) {
+  if (!(key == frame_key_) || ratio != 1 || devicePixelRatio() != 1 || !only_window_beneath() ||
+      !worth_keeping(at_origin.rect.size())) {
     // Changed since the last paint: drawn as it is this time, and kept only from a second paint
     // of the same frame on, so that the first paint of the window and each page switch make no
     // image that a repaint might never use.

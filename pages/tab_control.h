@@ -44,6 +44,8 @@ class TabControl : public ControlWidget {
   QRect tab_rect(int index) const;
   // The page panel that the frame is drawn round; empty in header-hidden mode.
   QRect panel_rect() const { return panel_; }
+  // Whether the frame round the panel is kept for the next paint.
+  bool keeps_frame() const { return !frame_.isNull(); }
 
   // Control
   // The window keeps its focus across this notice, so the page is shown without moving it.

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include "pages/kept_image.h"
+
 namespace wufu {
 
 qreal painted_device_ratio(const QPainter& painter, const QWidget& widget) {
@@ -61,8 +63,9 @@ bool TabStrip::paints_kept_image(qreal ratio) const {
 void TabStrip::keep_painting(qreal ratio, qint64 beneath_key,
                              const std::function<void(QPainter&)>& beneath) {
   if (keeping_ || size().isEmpty()) return;
-  if (ratio != 1 || devicePixelRatio() != 1) {
-    // At other ratios styles place their lines by where they are drawn: painted afresh.
+  if (ratio != 1 || devicePixelRatio() != 1 || !worth_keeping(size())) {
+    // At other ratios styles place their lines by where they are drawn, and a huge strip is not
+    // worth holding: painted afresh.
     forget_kept_image();
     return;
   }

@@ -129,6 +129,29 @@ std::string change_test_name(const ::testing::TestParamInfo<Change>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, TabFrameKept, ::testing::ValuesIn(changes()), change_test_name);
 
+// A frame is kept only where it is worth holding: a description may ask for a tab control far
+// larger than any screen, whose frame image would take gigabytes. Each paint covers only a corner.
+TEST(TabFrameKept, OnlyForAPanelOfAReasonableSize) {
+  struct Case {
+    QSize size;
+    bool kept;
+  };
+  for (const Case& c : {Case{{500, 300}, true}, Case{{2048, 2048}, true},
+                        Case{{30000, 30000}, false}, Case{{4000000, 40}, false}}) {
+    OneTabControl one;
+    ASSERT_TRUE(one.window.ok()) << one.window.error();
+    one.window.window_widget()->show();
+    one.tabs().resize(c.size);
+    QImage corner(200, 100, QImage::Format_ARGB32_Premultiplied);
+    for (int paint = 0; paint < 3; ++paint) {
+      corner.fill(Qt::white);
+      one.tabs().render(&corner, QPoint(), QRegion(0, 0, 200, 100), QWidget::RenderFlags());
+    }
+    EXPECT_EQ(one.tabs().keeps_frame(), c.kept) << c.size.width() << "x" << c.size.height();
+    EXPECT_NE(corner.pixel(0, 35), QColor(Qt::white).rgb()) << "the frame is drawn all the same";
+  }
+}
+
 // The window with the tab control and its strip, painted as a repaint of the window paints
 // them: the window, the tab control (which brings the strip's kept image up to date), the strip
 // (from its kept image where that still shows it) with its scroll buttons.
