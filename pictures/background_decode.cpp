@@ -1,29 +1,21 @@
 #include "pictures/background_decode.h"
 
-#include <QThreadPool>
-
 #include <deque>
 #include <utility>
 
+#include "window/background_work.h"
+
 namespace wufu::pictures {
 
-namespace {
-
-QThreadPool& decode_pool() {
-  return *QThreadPool::globalInstance();
-}
-
-}  // namespace
-
-// The jobs handed to the pool, in the order they were started. A job reaches its pool thread
+// The jobs handed to the background thread, in the order they were started. A job reaches it
 // through this queue and its lock rather than inside the pool's task: the hand-over is then one
 // that every tool that checks threads can follow (Qt's own locks are invisible to them).
 struct BackgroundDecode::Queue {
   std::mutex mutex;
   std::deque<std::shared_ptr<Job>> jobs;
 
-  // Made once and never destroyed: a pool thread may still be taking a job while the process
-  // runs its exit handlers, and the global pool may be torn down after any static of ours.
+  // Made once and never destroyed: the background thread may still be taking a job while the
+  // process runs its exit handlers.
   static Queue& instance() {
     static Queue* const queue = new Queue;
     return *queue;
@@ -34,10 +26,10 @@ struct BackgroundDecode::Queue {
       const std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
     }
-    decode_pool().start([] { instance().run_next(); });
+    run_in_background([] { instance().run_next(); });
   }
 
-  // One pool task for each job handed over: each takes the oldest job left.
+  // One background task for each job handed over: each takes the oldest job left.
   void run_next() {
     std::shared_ptr<Job> job;
     {
@@ -107,7 +99,7 @@ std::optional<DecodedPicture> BackgroundDecode::take() {
 }
 
 void BackgroundDecode::wait_for_all() {
-  decode_pool().waitForDone();
+  wait_for_background_work();
 }
 
 }  // namespace wufu::pictures

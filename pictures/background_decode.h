@@ -18,8 +18,8 @@ namespace wufu::pictures {
 class BackgroundDecode {
  public:
   // Reads the picture's header here, takes its pixel bytes from the budget, and hands a copy of
-  // the image to Qt's thread pool to decode. Nothing is started for a picture whose header does
-  // not decode or whose pixels are not left in the budget: that is no picture, known at once.
+  // the image to the background thread to decode. Nothing is started for a picture whose header
+  // does not decode or whose pixels are not left in the budget: that is no picture, known at once.
   BackgroundDecode(std::span<const std::uint8_t> image, PictureBudget& budget);
   // A decode that has not started never runs; one that is running finishes on its own thread
   // and frees what it made, giving its bytes back to the budget.
@@ -27,12 +27,12 @@ class BackgroundDecode {
   BackgroundDecode(const BackgroundDecode&) = delete;
   BackgroundDecode& operator=(const BackgroundDecode&) = delete;
 
-  // Waits for the decode, running it on the calling thread when no pool thread has taken it up
-  // yet, and hands over its result. Every later call gives nothing.
+  // Waits for the decode, running it on the calling thread when the background thread has not
+  // taken it up yet, and hands over its result. Every later call gives nothing.
   std::optional<DecodedPicture> take();
 
-  // Blocks until no decode started by any BackgroundDecode is still running on the pool. For
-  // tests and for shutting down.
+  // Blocks until no decode started by any BackgroundDecode is still running in the background.
+  // For tests and for shutting down.
   static void wait_for_all();
 
  private:
@@ -52,7 +52,7 @@ class BackgroundDecode {
 
   struct Queue;
 
-  // Shared with the pool's task; nothing once taken or when nothing was started.
+  // Shared with the background task; nothing once taken or when nothing was started.
   std::shared_ptr<Job> job_;
 };
 

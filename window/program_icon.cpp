@@ -6,13 +6,15 @@
 #include <QResource>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include "window/background_work.h"
 
 namespace wufu {
 
@@ -22,16 +24,15 @@ const QString default_icon_path = QStringLiteral(":/DEFAULT_ICON");
 
 using Images = std::vector<QImage>;
 
-// The images of the process's icon: decoded once, in the thread pool, ahead of the first wait.
-// The pool's threads are waited for when the application object goes, so the task never
-// outlives the program.
+// The images of the process's icon: decoded once, on the background thread, ahead of the first
+// wait. That thread is waited for when the application object goes, so the task never outlives
+// the program.
 std::shared_future<Images> decoded_images() {
   static const std::shared_future<Images> images = [] {
     auto promise = std::make_shared<std::promise<Images>>();
     std::shared_future<Images> future = promise->get_future().share();
-    // Ahead of any other work in the pool: a window that shows the icon waits for it.
-    QThreadPool::globalInstance()->start(
-        [promise] { promise->set_value(decode_program_icon_images()); }, 1);
+    // Ahead of any other background work: a window that shows the icon waits for it.
+    run_in_background([promise] { promise->set_value(decode_program_icon_images()); }, 1);
     return future;
   }();
   return images;
@@ -62,7 +63,13 @@ class ProgramIconEngine : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     made().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
-  bool isNull() override { return made().isNull(); }
+  // Known without the pixels too while they are being decoded: the images come from the
+  // program's own resources, whose every size decodes. A window asks this as soon as it is given
+  // the icon, long before it shows the icon.
+  bool isNull() override {
+    if (images_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    return made().isNull();
+  }
   QString key() const override { return QStringLiteral("wufu.program_icon"); }
   QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
 

@@ -1,6 +1,10 @@
 // The bare window that start-up is measured against: the same title, size, frame and nine-caption
-// tab strip built in code, with nothing read and nothing decoded.
+// tab strip built in code, with nothing read and nothing decoded. With `--texts FILE` it also
+// shows the first page's texts, each in a QLabel of the same place, face and pixel size (the file
+// the start-up benchmark writes from the stored block): the toolkit's own cost of showing them.
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QScreen>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -25,6 +29,44 @@ class Panel : public QWidget {
   }
 };
 
+QString unescaped(const QByteArray& line) {
+  QByteArray out;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size()) {
+      const char next = line[++i];
+      out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    } else {
+      out += line[i];
+    }
+  }
+  return QString::fromUtf8(out);
+}
+
+// Each label: a line of numbers, a line with the face, a line with the escaped text.
+void add_texts(QWidget& window, const char* path) {
+  QFile file(QString::fromLocal8Bit(path));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  for (qsizetype i = 0; i + 2 < lines.size(); i += 3) {
+    const QList<QByteArray> n = lines[i].split(' ');
+    if (n.size() != 9) return;
+    auto* label = new QLabel(unescaped(lines[i + 2]), &window);
+    QFont font(QString::fromUtf8(lines[i + 1]));
+    font.setPixelSize(n[4].toInt());
+    font.setWeight(static_cast<QFont::Weight>(n[5].toInt()));
+    label->setFont(font);
+    label->setWordWrap(n[6].toInt() != 0);
+    const int h = n[7].toInt(), v = n[8].toInt();
+    label->setAlignment((h == 1   ? Qt::AlignHCenter
+                         : h == 2 ? Qt::AlignRight
+                                  : Qt::AlignLeft) |
+                        (v == 0   ? Qt::AlignTop
+                         : v == 2 ? Qt::AlignBottom
+                                  : Qt::AlignVCenter));
+    label->setGeometry(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +89,7 @@ int main(int argc, char** argv) {
   }
   tabs->move(2, 0);
   tabs->resize(tabs->sizeHint());
+  if (argc == 3 && QByteArray(argv[1]) == "--texts") add_texts(window, argv[2]);
   window.show();
   return app.exec();
 }

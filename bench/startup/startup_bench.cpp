@@ -1,6 +1,7 @@
-// Start-up of the whole process to its first painted window, side by side with a bare Qt window,
-// and with the bare libraries' decode time of the eight stored pictures. Needs an X server with a
-// window manager (the bench command runs it on a desktop of its own: Xvfb with openbox).
+// Start-up of the whole process to its first painted window, side by side with a bare Qt window
+// and with the bare window that also shows the first page's texts in QLabels, and the bare
+// libraries' decode time of the eight stored pictures. Needs an X server with a window manager
+// (the bench command runs it on a desktop of its own: Xvfb with openbox).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/startup/first_page_texts.h"
 #include "bench/support/bare_decoders.h"
 #include "bench/support/process_clock.h"
 
@@ -37,18 +40,20 @@ struct Launch {
   bool ok = false;
 };
 
-// Starts the program, waits for its first-paint line and its end.
-Launch launch(const char* exe) {
+// Starts the program with its arguments, waits for its first-paint line and its end.
+Launch launch(const char* exe, std::vector<std::string> arguments = {}) {
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(exe), nullptr};
+  std::vector<char*> argv{const_cast<char*>(exe)};
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const long long start = wufu::bench::monotonic_ns();
-  const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (spawned != 0) {
@@ -116,28 +121,45 @@ struct Launches {
   }
 };
 
-// The program and the bare window started in turn, so that both see the same machine; each
-// iteration is one start of each. Reports the medians of both, their ratio, the peaks of both
-// and their difference, and the median time of each mark on the way.
+// The program, the bare window and the bare window with the first page's texts started in turn,
+// so that all see the same machine; each iteration is one start of each. Reports the medians of
+// each, the program's ratio to each bare window, the peaks and their differences, and the median
+// time of each mark on the way.
 void StartupBesideBareWindow(benchmark::State& state) {
+  const std::string texts = (std::filesystem::temp_directory_path() /
+                             ("wufu-first-page-texts-" + std::to_string(getpid())))
+                                .string();
+  if (wufu::bench::write_first_page_texts(WUFU_DESCRIPTION_BLOCK, texts) < 1) {
+    state.SkipWithError("the stored block's first page has no label to show");
+    return;
+  }
   Launches wufu;
   Launches bare;
+  Launches text;
   for (auto _ : state) {
     const Launch b = launch(WUFU_BARE_WINDOW);
+    const Launch t = launch(WUFU_BARE_WINDOW, {"--texts", texts});
     const Launch w = launch(WUFU_STARTUP_PROBE);
-    if (!b.ok || !w.ok) {
+    if (!b.ok || !t.ok || !w.ok) {
       state.SkipWithError("a program did not report its first paint (is there a display?)");
-      return;
+      break;
     }
     bare.add(b);
+    text.add(t);
     wufu.add(w);
     state.SetIterationTime(w.seconds);
   }
+  std::remove(texts.c_str());
+  if (state.error_occurred()) return;
   wufu.report(state, "wufu");
   bare.report(state, "bare");
+  text.report(state, "bare_text");
   state.counters["ratio"] = wufu.median_ms() / bare.median_ms();
+  state.counters["ratio_to_bare_text"] = wufu.median_ms() / text.median_ms();
   state.counters["peak_over_bare_MiB"] =
       static_cast<double>(wufu.peak_kib - bare.peak_kib) / 1024.0;
+  state.counters["peak_over_bare_text_MiB"] =
+      static_cast<double>(wufu.peak_kib - text.peak_kib) / 1024.0;
 }
 BENCHMARK(StartupBesideBareWindow)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
