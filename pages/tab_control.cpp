@@ -5,10 +5,10 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "pages/kept_image.h"
 #include "pages/page_switch.h"
 #include "pages/tab_strip.h"
 #include "window/gbk.h"
+#include "window/kept_image.h"
 #include "window/platform_values.h"
 
 namespace wufu {

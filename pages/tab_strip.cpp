@@ -9,15 +9,9 @@
 
 #include <utility>
 
-#include "pages/kept_image.h"
+#include "window/kept_image.h"
 
 namespace wufu {
-
-qreal painted_device_ratio(const QPainter& painter, const QWidget& widget) {
-  const QPaintDevice* device =
-      painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
-  return device != nullptr ? device->devicePixelRatio() : widget.devicePixelRatio();
-}
 
 TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {
   for (QToolButton* scroll : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {

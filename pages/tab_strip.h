@@ -88,8 +88,4 @@ class TabStrip : public QTabBar {
   bool keeping_ = false;  // painting into the kept image
 };
 
-// The device pixel ratio of what a painter paints on: its paint engine's device, which is not
-// the widget where a widget's painting is rendered into an image.
-qreal painted_device_ratio(const QPainter& painter, const QWidget& widget);
-
 }  // namespace wufu

@@ -12,6 +12,7 @@
 #include "texts/label_font.h"
 #include "window/control_frame.h"
 #include "window/gbk.h"
+#include "window/kept_image.h"
 #include "window/platform_values.h"
 
 namespace wufu {
@@ -51,6 +52,8 @@ void Label::set_font_description(Bytes font_description) {
 void Label::forget_layout(bool font) {
   layout_.reset();
   if (font) font_.reset();
+  kept_ = QPixmap();
+  paints_since_change_ = 0;
 }
 
 const QFont& Label::made_font() const {
@@ -96,15 +99,44 @@ bool Label::event(QEvent* event) {
 
 void Label::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
-  const QPalette palette = enabled_palette(this);
   QPainter painter(this);
+  const qreal ratio = painted_device_ratio(painter, *this);
+  // Every pixel of the label is its own painting, whatever lies beneath it, so an image of it
+  // is what a paint paints. The size, direction and look are checked again here: the image goes
+  // with every change its layout goes with.
+  if (kept_.size() != size() || laid_out_in_ != inner_area().size() ||
+      laid_out_direction_ != layoutDirection()) {
+    kept_ = QPixmap();
+  }
+  if (!paints_kept_image(ratio) && ratio == 1 && devicePixelRatio() == 1 &&
+      paints_since_change_ > 0 && worth_keeping(size())) {
+    QPixmap image(size());
+    QPainter on_image(&image);
+    paint_label(on_image, rect(), QRegion(rect()));
+    on_image.end();
+    kept_ = std::move(image);
+  }
+  if (paints_kept_image(ratio)) {
+    painter.drawPixmap(event->rect().topLeft(), kept_, event->rect());
+    return;
+  }
+  ++paints_since_change_;
+  paint_label(painter, event->rect(), event->region());
+}
+
+bool Label::paints_kept_image(qreal ratio) const {
+  return !kept_.isNull() && ratio == 1 && devicePixelRatio() == 1 && kept_.size() == size();
+}
+
+void Label::paint_label(QPainter& painter, const QRect& area, const QRegion& region) {
+  const QPalette palette = enabled_palette(this);
   draw_control_frame(painter, rect(), properties_.border_style, palette);
 
   const QRect inner = inner_area();
-  const QRect area = event->rect() & inner;
-  if (area.isEmpty()) return;
-  painter.setClipRegion(event->region() & inner);
-  painter.fillRect(area, resolve_background_colour(properties_.background, palette));
+  const QRect text_area = area & inner;
+  if (text_area.isEmpty()) return;
+  painter.setClipRegion(region & inner);
+  painter.fillRect(text_area, resolve_background_colour(properties_.background, palette));
   if (text_.isEmpty()) return;
   draw_label_text(painter, inner.topLeft(), properties_, laid_out_text());
 }

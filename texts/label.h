@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -40,15 +41,19 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   const LabelTextLayout& laid_out_text() const;
   // The text colour, when the label draws it over the face colour.
   std::vector<QColor> text_colours_on_face() const override;
+  // Whether the next paint at this device pixel ratio copies the kept image of the label.
+  bool paints_kept_image(qreal ratio) const;
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Drops the kept layout, and with `font` the kept font too, so that the next paint makes them
-  // again.
+  // Drops the kept layout and image, and with `font` the kept font too, so that the next paint
+  // makes them again.
   void forget_layout(bool font);
+  // The frame, the background and the text, each pixel of `area`.
+  void paint_label(QPainter& painter, const QRect& area, const QRegion& region);
 
   LabelProperties properties_;
   QString text_;
@@ -57,6 +62,11 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   mutable std::optional<LabelTextLayout> layout_;
   mutable QSize laid_out_in_;
   mutable Qt::LayoutDirection laid_out_direction_ = Qt::LeftToRight;
+  // The whole label as the paints since the last change painted it, kept from the second such
+  // paint on (so that the first paint of the window makes none), at a device pixel ratio of 1
+  // only: it is what a repaint and the paint after a page switch copy.
+  QPixmap kept_;
+  int paints_since_change_ = 0;
 };
 
 // The kind's create operation: the label, created hidden, or nullptr.

@@ -1,6 +1,6 @@
-// A label keeps its font and its laid-out text between paints, and makes them again when what
-// they depend on changes: after any such change it draws exactly what a label made fresh in the
-// same state draws.
+// A label keeps its font, its laid-out text and an image of its painting between paints, and
+// makes them again when what they depend on changes: after any such change it draws, at every
+// paint, exactly what a label made fresh in the same state draws.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -136,6 +136,11 @@ TEST_P(LabelKeptLayout, AfterTheChangeDrawsWhatAFreshLabelDraws) {
 
   EXPECT_EQ(after, expected);
   EXPECT_NE(after, before) << "the change shows nothing: the case proves nothing";
+  // The paints after it: the second keeps an image, the third copies it.
+  EXPECT_EQ(kept.image(), expected);
+  EXPECT_EQ(kept.image(), expected);
+  EXPECT_TRUE(kept.label()->paints_kept_image(1));
+  EXPECT_FALSE(kept.label()->paints_kept_image(2));
   if (!kept.label()->text().isEmpty()) {
     EXPECT_NE(kept.label()->laid_out_text().layout, first);
   }
@@ -159,12 +164,50 @@ TEST(LabelKeptLayout, RepaintsDrawTheKeptLayoutUnchanged) {
   ASSERT_NE(layout, nullptr);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(kept.image(), first);
+    EXPECT_TRUE(kept.label()->paints_kept_image(1)) << "kept from the second paint on";
     // Showing, hiding and moving change nothing the layout is made from.
     kept.label()->move(10 + i, 8);
     kept.label()->setVisible(i % 2 == 0);
   }
   EXPECT_EQ(kept.label()->laid_out_text().layout, layout);
   EXPECT_EQ(kept.label()->made_font(), label_font(kept.label()->properties().font));
+}
+
+// The kept image is the label's own painting, every pixel of it, whatever its frame, effect or
+// background: a label painted from it draws what a label painted afresh draws.
+TEST(LabelKeptImage, IsWhatAPaintAfreshDrawsForEveryFrameAndEffect) {
+  for (const std::int32_t border : {0, 1, 2, 3, 4, 5, 6}) {
+    for (const std::int32_t effect : {0, 1, 2, 3}) {
+      for (const ColourValue background : {unset_colour, ColourValue(0x00336699)}) {
+        SCOPED_TRACE(::testing::Message() << "border " << border << " effect " << effect
+                                          << " background " << background);
+        LabelProperties p = wrapped_label();
+        p.border_style = border;
+        p.effect = effect;
+        p.background = background;
+        OneLabel fresh(p);
+        ASSERT_TRUE(fresh.window.ok()) << fresh.window.error();
+        const QImage expected = fresh.image();
+        OneLabel kept(p);
+        ASSERT_TRUE(kept.window.ok()) << kept.window.error();
+        for (int paint = 1; paint <= 3; ++paint) EXPECT_EQ(kept.image(), expected) << paint;
+        EXPECT_TRUE(kept.label()->paints_kept_image(1));
+      }
+    }
+  }
+}
+
+// A label far larger than any screen, which a description may ask for, keeps no image of
+// gigabytes: it is painted afresh, only where it is painted.
+TEST(LabelKeptImage, NoneForALabelLargerThanItIsWorthKeeping) {
+  OneLabel huge(wrapped_label());
+  ASSERT_TRUE(huge.window.ok()) << huge.window.error();
+  huge.label()->resize(30000, 30000);
+  QImage corner(160, 90, QImage::Format_RGB32);
+  for (int paint = 0; paint < 3; ++paint) {
+    huge.label()->render(&corner, QPoint(), QRegion(0, 0, 160, 90));
+  }
+  EXPECT_FALSE(huge.label()->paints_kept_image(1));
 }
 
 }  // namespace
