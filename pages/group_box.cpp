@@ -24,7 +24,10 @@ GroupBox::GroupBox(GroupBoxProperties properties, const CreateContext& context)
     : ControlWidget(context),
       properties_(std::move(properties)),
       caption_(from_gbk(properties_.caption)),
-      font_(make_font(properties_.font)) {}
+      font_(make_font(properties_.font)) {
+  // Every paint covers each pixel of the box, so nothing beneath it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QColor GroupBox::background() const {
   return resolve_background_colour(properties_.background, this);

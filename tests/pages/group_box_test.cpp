@@ -116,6 +116,28 @@ TEST(GroupBoxBackground, FillsTheWholeBoxFrameAndCaptionAreaIncluded) {
   }
 }
 
+// The box paints each pixel of its rectangle, whatever was there before, so the window does not
+// paint beneath it: a repaint of the window leaves the box's painting as it was.
+TEST(GroupBoxBackground, PaintsEveryPixelSoNothingIsPaintedBeneath) {
+  for (const ColourValue stored : {ColourValue(0xFFFFFF), unset_colour}) {
+    PagesWindow w(box_window(group_properties("版权声明：", 0, stored)));
+    ASSERT_TRUE(w.ok()) << w.error();
+    GroupBox* g = w.group_box(box_id);
+    EXPECT_TRUE(g->testAttribute(Qt::WA_OpaquePaintEvent));
+    w.control(inside_id)->set_shown(false);
+    for (const QColor marker : {QColor(1, 2, 3), QColor(250, 0, 250)}) {
+      QImage image(g->size(), QImage::Format_RGB32);
+      image.fill(marker);
+      g->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+      int left = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) left += image.pixelColor(x, y) == marker;
+      }
+      EXPECT_EQ(left, 0) << std::hex << stored;
+    }
+  }
+}
+
 TEST(GroupBoxChildren, PlacedFromTheBoxAndSeenExactlyWithIt) {
   PagesWindow w(box_window(group_properties("版权声明：", 0, 0xFFFFFF)));
   ASSERT_TRUE(w.ok()) << w.error();
