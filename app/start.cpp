@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/fatal_report.h"
+#include "app/first_paint_release.h"
 #include "app/kinds.h"
 #include "window/program_icon.h"
 
@@ -92,7 +93,9 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
     QApplication::setWindowIcon(program_icon());
     // Then the description is read; 2. the global-variable initialiser runs; 3. the clean-up
-    // routine is registered; 4. the start window is loaded.
+    // routine is registered; 4. the start window is loaded. What its controls hand to the
+    // background (the pictures of its other pages) waits until it has first painted.
+    BackgroundHold until_painted = hold_background_work();
     start = open_start_window(header.description_bytes(), program_kinds(), [&] {
       routines.initialise_globals();
       life.cleanup().add(routines.clean_up);
@@ -100,6 +103,9 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     if (!start.loaded()) fatal_error_report(start.fatal_text);
     WindowControl* window = start.window;
     WindowBuilder* builder = start.builder.get();
+    if (auto* shown = dynamic_cast<QWidget*>(window); shown != nullptr) {
+      new FirstPaintRelease(*shown, std::move(until_painted));
+    }
     QObject::connect(dynamic_cast<QWidget*>(window), &QObject::destroyed, [&, window, builder] {
       builder->window_destroyed(window);
       if (life.quit_wanted(builder->any_window_open())) QCoreApplication::exit(0);

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace wufu {
 
@@ -43,15 +46,70 @@ QThreadPool& background_pool() {
   return *pool;
 }
 
-}  // namespace
+// The holds and the work held back, in the order it was handed over.
+struct Held {
+  std::mutex mutex;
+  int holds = 0;
+  std::vector<std::pair<std::function<void()>, int>> work;
 
-void run_in_background(std::function<void()> work, int priority) {
+  static Held& instance() {
+    static Held* const held = new Held;  // never destroyed, as the pool
+    return *held;
+  }
+};
+
+void start(std::function<void()> work, int priority) {
   background_pool().start(
       [work = std::move(work)] {
         lower_this_thread();
         work();
       },
       priority);
+}
+
+}  // namespace
+
+void run_in_background(std::function<void()> work, int priority) {
+  Held& held = Held::instance();
+  // Started under the lock, so that work handed over as a hold ends starts after the held work.
+  const std::lock_guard lock(held.mutex);
+  if (held.holds > 0) {
+    held.work.emplace_back(std::move(work), priority);
+  } else {
+    start(std::move(work), priority);
+  }
+}
+
+BackgroundHold hold_background_work() {
+  Held& held = Held::instance();
+  const std::lock_guard lock(held.mutex);
+  ++held.holds;
+  return BackgroundHold(true);
+}
+
+BackgroundHold::BackgroundHold(BackgroundHold&& other) noexcept
+    : held_(std::exchange(other.held_, false)) {}
+
+BackgroundHold& BackgroundHold::operator=(BackgroundHold&& other) noexcept {
+  if (this != &other) {
+    release();
+    held_ = std::exchange(other.held_, false);
+  }
+  return *this;
+}
+
+void BackgroundHold::release() {
+  if (!held_) return;
+  held_ = false;
+  Held& held = Held::instance();
+  const std::lock_guard lock(held.mutex);
+  if (--held.holds > 0) return;
+  // By priority, and in their order within one, as the pool would have run them: the first
+  // starts at once on an idle thread, before the pool sees the rest.
+  std::stable_sort(held.work.begin(), held.work.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (auto& [work, priority] : held.work) start(std::move(work), priority);
+  held.work.clear();
 }
 
 void wait_for_background_work() {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QThreadPool>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -79,6 +80,53 @@ TEST(BackgroundWork, RunsBelowTheInterfaceThreadsPriority) {
       [&there] { there = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); });
   wait_for_background_work();
   EXPECT_GT(there, here);
+}
+
+TEST(BackgroundWork, HeldBackUntilTheLastHoldGoesThenInItsOrder) {
+  std::mutex mutex;
+  std::vector<int> order;
+  auto note = [&](int n) {
+    return [&, n] {
+      const std::lock_guard lock(mutex);
+      order.push_back(n);
+    };
+  };
+  BackgroundHold first = hold_background_work();
+  BackgroundHold second = hold_background_work();
+  ASSERT_TRUE(first.holds());
+  for (const int n : {1, 2, 3}) run_in_background(note(n));
+  run_in_background(note(0), 1);
+  wait_for_background_work();  // waits for nothing held
+  EXPECT_TRUE(order.empty());
+  first.release();
+  first.release();  // a second release of the same hold lets nothing go
+  BackgroundHold moved = std::move(second);
+  EXPECT_FALSE(second.holds());
+  wait_for_background_work();
+  EXPECT_TRUE(order.empty()) << "one hold is left";
+  moved = BackgroundHold();  // the last hold goes
+  run_in_background(note(4));
+  wait_for_background_work();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(BackgroundWork, WorkStartedBeforeAHoldGoesOn) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> started;
+  std::atomic<bool> done = false;
+  run_in_background([&started, &done, released] {
+    started.set_value();
+    released.wait();
+    done = true;
+  });
+  started.get_future().wait();
+  {
+    BackgroundHold hold = hold_background_work();
+    release.set_value();
+    wait_for_background_work();
+    EXPECT_TRUE(done);
+  }
 }
 
 }  // namespace
