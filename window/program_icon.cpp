@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -24,25 +25,36 @@ const QString default_icon_path = QStringLiteral(":/DEFAULT_ICON");
 
 using Images = std::vector<QImage>;
 
-// The images of the process's icon: decoded once, on the background thread, ahead of the first
-// wait. That thread is waited for when the application object goes, so the task never outlives
-// the program.
-std::shared_future<Images> decoded_images() {
-  static const std::shared_future<Images> images = [] {
-    auto promise = std::make_shared<std::promise<Images>>();
-    std::shared_future<Images> future = promise->get_future().share();
-    // Ahead of any other background work: a window that shows the icon waits for it.
-    run_in_background([promise] { promise->set_value(decode_program_icon_images()); }, 1);
-    return future;
+// The decoding of the process's icon images, done once: on the background thread, ahead of the
+// first wait, or on the thread that first needs them when the background thread has not taken it
+// up (background work may be held back, or busy). That thread is waited for when the application
+// object goes, so the task never outlives the program.
+struct IconDecode {
+  std::atomic<bool> taken = false;
+  std::promise<Images> promise;
+  std::shared_future<Images> images = promise.get_future().share();
+
+  // Decodes unless the other thread has taken it up; either thread may call it.
+  void run() {
+    if (!taken.exchange(true)) promise.set_value(decode_program_icon_images());
+  }
+};
+
+std::shared_ptr<IconDecode> icon_decode() {
+  static const std::shared_ptr<IconDecode> decode = [] {
+    auto made = std::make_shared<IconDecode>();
+    // Ahead of any other background work: a window that shows the icon needs it.
+    run_in_background([made] { made->run(); }, 1);
+    return made;
   }();
-  return images;
+  return decode;
 }
 
 // The icon made from the decoded images, as adding its image files to an icon makes it; shared
 // by every copy of the program's icon, and made on the first use of any of them.
 class ProgramIconEngine : public QIconEngine {
  public:
-  explicit ProgramIconEngine(std::shared_future<Images> images) : images_(std::move(images)) {}
+  explicit ProgramIconEngine(std::shared_ptr<IconDecode> decode) : decode_(std::move(decode)) {}
 
   // Known without the pixels: the sizes of the images as they were added.
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
@@ -67,18 +79,21 @@ class ProgramIconEngine : public QIconEngine {
   // program's own resources, whose every size decodes. A window asks this as soon as it is given
   // the icon, long before it shows the icon.
   bool isNull() override {
-    if (images_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (decode_->images.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return false;
+    }
     return made().isNull();
   }
   QString key() const override { return QStringLiteral("wufu.program_icon"); }
   QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
 
  private:
-  ProgramIconEngine(const ProgramIconEngine& other) : QIconEngine(other), images_(other.images_) {}
+  ProgramIconEngine(const ProgramIconEngine& other) : QIconEngine(other), decode_(other.decode_) {}
 
   const QIcon& made() {
     std::call_once(*made_once_, [this] {
-      const Images& images = images_.get();
+      decode_->run();
+      const Images& images = decode_->images.get();
       for (const QImage& image : images) {
         if (!image.isNull()) made_->addPixmap(QPixmap::fromImage(image), QIcon::Normal, QIcon::Off);
       }
@@ -86,7 +101,7 @@ class ProgramIconEngine : public QIconEngine {
     return *made_;
   }
 
-  std::shared_future<Images> images_;
+  std::shared_ptr<IconDecode> decode_;
   // Shared by the clones, which QIcon makes on every detach.
   std::shared_ptr<std::once_flag> made_once_ = std::make_shared<std::once_flag>();
   std::shared_ptr<QIcon> made_ = std::make_shared<QIcon>();
@@ -107,7 +122,7 @@ std::vector<QImage> decode_program_icon_images() {
 }
 
 QIcon program_icon() {
-  return QIcon(new ProgramIconEngine(decoded_images()));
+  return QIcon(new ProgramIconEngine(icon_decode()));
 }
 
 bool is_program_icon(ByteSpan ico) {

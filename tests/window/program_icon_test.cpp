@@ -8,8 +8,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "tests/support/window_fixture.h"
+#include "window/background_work.h"
 #include "window/program_icon.h"
 #include "window/window_properties.h"
 
@@ -111,6 +116,28 @@ TEST(ProgramIcon, DrawsExactlyAsTheIconOfItsImageFiles) {
     }
   }
   EXPECT_FALSE(icon.isNull());
+}
+
+// Each test runs in a process of its own, so this is the icon's first use there: with the
+// background work held back (as while a window is being made), the icon is decoded where it is
+// first needed instead of waiting for the background thread.
+TEST(ProgramIcon, MadeAtItsFirstUseWhileBackgroundWorkIsHeldBack) {
+  BackgroundHold hold = hold_background_work();
+  std::promise<void> made;
+  std::atomic<bool> released_by_watchdog = false;
+  std::thread watchdog([&, done = made.get_future()] {
+    if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      released_by_watchdog = true;
+      hold.release();
+    }
+  });
+  const QIcon icon = program_icon();
+  EXPECT_FALSE(icon.isNull());
+  const QImage image = argb(icon, 48);
+  made.set_value();
+  watchdog.join();
+  EXPECT_FALSE(released_by_watchdog) << "the icon waited for the held-back background thread";
+  EXPECT_EQ(image.size(), QSize(48, 48));
 }
 
 TEST(ProgramIcon, RecognisesOnlyItsOwnBytes) {
