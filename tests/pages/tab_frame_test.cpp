@@ -43,11 +43,17 @@ struct OneTabControl {
 
 // The window's and the tab control's own painting, without the tab control's children, into an
 // image of this device pixel ratio, in the order a repaint of the window paints them.
-QImage frame_image(TabControl& tabs, qreal ratio) {
-  QWidget* window = tabs.window();
-  QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+// A blank image of the window at this device pixel ratio, in a colour no style paints.
+QImage window_canvas(const TabControl& tabs, qreal ratio) {
+  QImage image(tabs.window()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(QColor(20, 180, 60));
+  return image;
+}
+
+QImage frame_image(TabControl& tabs, qreal ratio) {
+  QWidget* window = tabs.window();
+  QImage image = window_canvas(tabs, ratio);
   QPainter painter(&image);
   window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
   tabs.render(&painter, tabs.pos(), QRegion(), QWidget::RenderFlags());
@@ -157,9 +163,7 @@ TEST(TabFrameKept, OnlyForAPanelOfAReasonableSize) {
 // (from its kept image where that still shows it) with its scroll buttons.
 QImage with_strip(TabControl& tabs, qreal ratio) {
   QWidget* window = tabs.window();
-  QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  image.fill(QColor(20, 180, 60));
+  QImage image = window_canvas(tabs, ratio);
   window->render(&image, QPoint(), QRegion(),
                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
   return image;
@@ -169,9 +173,7 @@ QImage with_strip(TabControl& tabs, qreal ratio) {
 // after the tab control has painted.
 QImage with_strip_afresh(TabControl& tabs, qreal ratio) {
   QWidget* window = tabs.window();
-  QImage image(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  image.fill(QColor(20, 180, 60));
+  QImage image = window_canvas(tabs, ratio);
   QPainter painter(&image);
   window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
   tabs.render(&painter, tabs.pos(), QRegion(), QWidget::RenderFlags());
