@@ -2,8 +2,11 @@
 // tab strip built in code, with nothing read and nothing decoded. With `--texts FILE` it also
 // shows the first page's texts, each in a QLabel of the same place, face and pixel size (the file
 // the start-up benchmark writes from the stored block): the toolkit's own cost of showing them.
+// With `--icon DIR` as well, it gives its window the program's icon from the icon files in DIR
+// (`icon.ico` and `N.png` for each size), as a plain Qt program does.
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QStyleOptionTabWidgetFrame>
@@ -89,7 +92,20 @@ int main(int argc, char** argv) {
   }
   tabs->move(2, 0);
   tabs->resize(tabs->sizeHint());
-  if (argc == 3 && QByteArray(argv[1]) == "--texts") add_texts(window, argv[2]);
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const QByteArray option(argv[i]);
+    if (option == "--texts") add_texts(window, argv[i + 1]);
+    if (option == "--icon") {
+      const QString dir = QString::fromLocal8Bit(argv[i + 1]);
+      QIcon icon;
+      for (const int size : {WUFU_ICON_SIZES}) {
+        icon.addFile(size == 128 ? dir + QStringLiteral("/icon.ico")
+                                 : dir + QStringLiteral("/%1.png").arg(size),
+                     QSize(size, size));
+      }
+      window.setWindowIcon(icon);
+    }
+  }
   window.show();
   return app.exec();
 }

@@ -121,8 +121,9 @@ struct Launches {
   }
 };
 
-// The program, the bare window and the bare window with the first page's texts started in turn,
-// so that all see the same machine; each iteration is one start of each. Reports the medians of
+// The program, the bare window, the bare window with the first page's texts and the same with
+// the program's icon started in turn, so that all see the same machine; each iteration is one
+// start of each. Reports the medians of
 // each, the program's ratio to each bare window, the peaks and their differences, and the median
 // time of each mark on the way.
 void StartupBesideBareWindow(benchmark::State& state) {
@@ -136,16 +137,19 @@ void StartupBesideBareWindow(benchmark::State& state) {
   Launches wufu;
   Launches bare;
   Launches text;
+  Launches icon;
   for (auto _ : state) {
     const Launch b = launch(WUFU_BARE_WINDOW);
     const Launch t = launch(WUFU_BARE_WINDOW, {"--texts", texts});
+    const Launch i = launch(WUFU_BARE_WINDOW, {"--texts", texts, "--icon", WUFU_ICON_FILES});
     const Launch w = launch(WUFU_STARTUP_PROBE);
-    if (!b.ok || !t.ok || !w.ok) {
+    if (!b.ok || !t.ok || !i.ok || !w.ok) {
       state.SkipWithError("a program did not report its first paint (is there a display?)");
       break;
     }
     bare.add(b);
     text.add(t);
+    icon.add(i);
     wufu.add(w);
     state.SetIterationTime(w.seconds);
   }
@@ -154,12 +158,16 @@ void StartupBesideBareWindow(benchmark::State& state) {
   wufu.report(state, "wufu");
   bare.report(state, "bare");
   text.report(state, "bare_text");
+  icon.report(state, "bare_text_icon");
   state.counters["ratio"] = wufu.median_ms() / bare.median_ms();
   state.counters["ratio_to_bare_text"] = wufu.median_ms() / text.median_ms();
+  state.counters["ratio_to_bare_text_icon"] = wufu.median_ms() / icon.median_ms();
   state.counters["peak_over_bare_MiB"] =
       static_cast<double>(wufu.peak_kib - bare.peak_kib) / 1024.0;
   state.counters["peak_over_bare_text_MiB"] =
       static_cast<double>(wufu.peak_kib - text.peak_kib) / 1024.0;
+  state.counters["peak_over_bare_text_icon_MiB"] =
+      static_cast<double>(wufu.peak_kib - icon.peak_kib) / 1024.0;
 }
 BENCHMARK(StartupBesideBareWindow)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
