@@ -153,7 +153,9 @@ TEST(TabFrameKept, OnlyForAPanelOfAReasonableSize) {
       corner.fill(Qt::white);
       one.tabs().render(&corner, QPoint(), QRegion(0, 0, 200, 100), QWidget::RenderFlags());
     }
-    EXPECT_EQ(one.tabs().keeps_frame(), c.kept) << c.size.width() << "x" << c.size.height();
+    // Kept at a device pixel ratio of 1 only.
+    EXPECT_EQ(one.tabs().keeps_frame(), c.kept && one.tabs().devicePixelRatio() == 1)
+        << c.size.width() << "x" << c.size.height();
     EXPECT_NE(corner.pixel(0, 35), QColor(Qt::white).rgb()) << "the frame is drawn all the same";
   }
 }

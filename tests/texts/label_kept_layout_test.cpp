@@ -191,7 +191,7 @@ TEST(LabelKeptImage, IsWhatAPaintAfreshDrawsForEveryFrameAndEffect) {
         OneLabel kept(p);
         ASSERT_TRUE(kept.window.ok()) << kept.window.error();
         for (int paint = 1; paint <= 3; ++paint) EXPECT_EQ(kept.image(), expected) << paint;
-        EXPECT_TRUE(kept.label()->paints_kept_image(1));
+        EXPECT_EQ(kept.label()->paints_kept_image(1), kept.label()->devicePixelRatio() == 1);
       }
     }
   }
