@@ -233,7 +233,9 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
     frame_key_ = std::move(key);
     frame_ = QPixmap();
     ++frame_generation_;
-    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    paint_in_bands(painter, option.rect, [&](const QRect&) {
+      style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    });
     return;
   }
   if (frame_.isNull()) {
@@ -248,7 +250,7 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
     QPainter on_frame(&frame_);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &at_origin, &on_frame, this);
   }
-  painter.drawPixmap(origin, frame_);
+  draw_kept_image(painter, origin, frame_, frame_.rect());
 }
 
 bool TabControl::only_window_beneath() const {

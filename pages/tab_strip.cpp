@@ -106,7 +106,7 @@ void TabStrip::paintEvent(QPaintEvent* event) {
   if (!keeping_ && !kept_.isNull()) {
     QPainter painter(this);
     if (paints_kept_image(painted_device_ratio(painter, *this))) {
-      painter.drawPixmap(0, 0, kept_);
+      draw_kept_image(painter, QPoint(), kept_, kept_.rect());
       return;
     }
   }

@@ -117,7 +117,7 @@ void Label::paintEvent(QPaintEvent* event) {
     kept_ = std::move(image);
   }
   if (paints_kept_image(ratio)) {
-    painter.drawPixmap(event->rect().topLeft(), kept_, event->rect());
+    draw_kept_image(painter, event->rect().topLeft(), kept_, event->rect());
     return;
   }
   ++paints_since_change_;
@@ -136,7 +136,9 @@ void Label::paint_label(QPainter& painter, const QRect& area, const QRegion& reg
   const QRect text_area = area & inner;
   if (text_area.isEmpty()) return;
   painter.setClipRegion(region & inner);
-  painter.fillRect(text_area, resolve_background_colour(properties_.background, palette));
+  const QColor background = resolve_background_colour(properties_.background, palette);
+  paint_in_bands(painter, text_area,
+                 [&](const QRect& band) { painter.fillRect(band, background); });
   if (text_.isEmpty()) return;
   draw_label_text(painter, inner.topLeft(), properties_, laid_out_text());
 }

@@ -5,8 +5,12 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace wufu {
 
@@ -18,6 +22,36 @@ inline constexpr qint64 kept_image_pixel_limit = qint64(1) << 22;
 
 inline bool worth_keeping(QSize pixels) {
   return !pixels.isEmpty() && qint64(pixels.width()) * pixels.height() <= kept_image_pixel_limit;
+}
+
+// How many rows one fill or copy covers at most. Qt's raster engine hands a fill or copy of more
+// than about a hundred spans (rows, times the rectangles of the clip in each) to its global
+// thread pool and waits for the pool; where waking another processor costs more than the copy,
+// that is most of a repaint (on the 2-processor build machine a whole-window repaint took
+// 0.45 ms so and 0.10 ms in bands). A band of 16 rows stays on the calling thread.
+inline constexpr int band_rows = 16;
+
+// Calls `paint` once for each band of `rows` rows of `area`, with the painter clipped to the
+// band: what it paints comes out as one call over the whole area paints it, pixel for pixel.
+template <class Paint>
+void paint_in_bands(QPainter& painter, const QRect& area, const Paint& paint) {
+  for (int y = area.top(); y <= area.bottom(); y += band_rows) {
+    const QRect band(area.left(), y, area.width(), std::min(band_rows, area.bottom() + 1 - y));
+    painter.save();
+    painter.setClipRect(band, Qt::IntersectClip);
+    paint(band);
+    painter.restore();
+  }
+}
+
+// Copies `source` of a kept image (at a device pixel ratio of 1) to `at`, band by band.
+inline void draw_kept_image(QPainter& painter, QPoint at, const QPixmap& image, QRect source) {
+  source &= image.rect();
+  for (int y = source.top(); y <= source.bottom(); y += band_rows) {
+    const QRect band(source.left(), y, source.width(),
+                     std::min(band_rows, source.bottom() + 1 - y));
+    painter.drawPixmap(at + (band.topLeft() - source.topLeft()), image, band);
+  }
 }
 
 // The device pixel ratio of what a painter paints on: its paint engine's device, which is not

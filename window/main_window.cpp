@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -18,6 +19,7 @@
 
 #include "window/description.h"
 #include "window/gbk.h"
+#include "window/kept_image.h"
 #include "window/main_window_accessible.h"
 #include "window/platform_values.h"
 #include "window/program_icon.h"
@@ -308,9 +310,11 @@ void MainWindow::move_focus(bool forward) {
   stops[next].widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), resolve_background_colour(properties_.background, this));
+  const QColor background = resolve_background_colour(properties_.background, this);
+  paint_in_bands(painter, event->rect() & rect(),
+                 [&](const QRect& band) { painter.fillRect(band, background); });
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
