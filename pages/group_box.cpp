@@ -1,10 +1,12 @@
 #include "pages/group_box.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 
 #include "pages/group_box_accessible.h"
 #include "window/gbk.h"
+#include "window/kept_image.h"
 #include "window/platform_values.h"
 
 namespace wufu {
@@ -53,13 +55,17 @@ QStyleOptionGroupBox GroupBox::style_option() const {
   return option;
 }
 
-void GroupBox::paintEvent(QPaintEvent*) {
+void GroupBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // The whole box, frame and caption area included.
-  painter.fillRect(rect(), background());
   painter.setFont(font_);
+  const QColor fill = background();
   const QStyleOptionGroupBox option = style_option();
-  style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+  // Band by band, each as a whole paint would paint it: see paint_in_bands.
+  paint_in_bands(painter, event->rect() & rect(), [&](const QRect& band) {
+    // The whole box, frame and caption area included.
+    painter.fillRect(band, fill);
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+  });
 }
 
 Control* create_group_box(const GroupBoxProperties& properties, const CreateContext& context) {

@@ -10,6 +10,7 @@
 #include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
 #include "window/control_frame.h"
+#include "window/kept_image.h"
 #include "window/platform_values.h"
 
 namespace wufu {
@@ -110,14 +111,16 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   if (dirty.isEmpty()) return;
   painter.setClipRegion(dirty);
   const QColor background = background_colour();
-  painter.fillRect(client, background);
-
   const std::optional<QRect> placed = picture_rect();
-  if (!placed) return;
-  const pictures::PictureDestination destination{client.left() + placed->left(),
-                                                 client.top() + placed->top(), placed->width(),
-                                                 placed->height()};
-  drawing()->draw(painter, destination, background.rgb(), screen_depth());
+  // Band by band, each as a whole paint would paint it: see paint_in_bands.
+  paint_in_bands(painter, dirty.boundingRect(), [&](const QRect& band) {
+    painter.fillRect(band, background);
+    if (!placed) return;
+    const pictures::PictureDestination destination{client.left() + placed->left(),
+                                                   client.top() + placed->top(), placed->width(),
+                                                   placed->height()};
+    drawing()->draw(painter, destination, background.rgb(), screen_depth());
+  });
 }
 
 Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context) {
