@@ -1,6 +1,7 @@
 #include "pages/tab_control.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -173,7 +174,7 @@ void TabControl::take_focus() {
   if (strip_ != nullptr) strip_->setFocus(Qt::OtherFocusReason);
 }
 
-void TabControl::paintEvent(QPaintEvent*) {
+void TabControl::paintEvent(QPaintEvent* event) {
   if (strip_ == nullptr) {
     if (properties_.background_filled == 1) {
       QPainter painter(this);
@@ -184,7 +185,7 @@ void TabControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QStyleOptionTabWidgetFrame option = frame_option();
   option.rect = panel_;
-  draw_panel_frame(painter, option);
+  draw_panel_frame(painter, option, event->rect());
   // The strip paints next, over this: its kept image is brought up to date first, while no paint
   // of its own is under way.
   if (single_row_ != nullptr && !only_window_beneath()) {
@@ -200,7 +201,8 @@ void TabControl::paintEvent(QPaintEvent*) {
   }
 }
 
-void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option) {
+void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option,
+                                  const QRect& painted) {
   if (option.rect.isEmpty()) return;
   // Kept at the pixmap's origin: the rectangles it is drawn from are taken relative to it.
   const QPoint origin = option.rect.topLeft();
@@ -233,7 +235,7 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
     frame_key_ = std::move(key);
     frame_ = QPixmap();
     ++frame_generation_;
-    paint_in_bands(painter, option.rect, [&](const QRect&) {
+    paint_in_bands(painter, option.rect & painted, [&](const QRect&) {
       style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
     });
     return;

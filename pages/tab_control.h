@@ -76,9 +76,11 @@ class TabControl : public ControlWidget {
   int strip_current() const;
   QSize strip_size() const;
   QStyleOptionTabWidgetFrame frame_option() const;
-  // The style's frame round the page panel, drawn at `option.rect`; kept between paints from the
-  // second paint of the same frame on, until anything it is drawn from changes.
-  void draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option);
+  // The style's frame round the page panel, drawn at `option.rect` where `painted` (the part of
+  // the control being painted) meets it; kept between paints from the second paint of the same
+  // frame on, until anything it is drawn from changes.
+  void draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option,
+                        const QRect& painted);
 
   // Whether nothing but the window's own painting lies under this control (it is a direct child
   // of the window, over no sibling): only then are the kept images, which hold that painting, the

@@ -30,11 +30,20 @@ inline bool worth_keeping(QSize pixels) {
 // that is most of a repaint (on the 2-processor build machine a whole-window repaint took
 // 0.45 ms so and 0.10 ms in bands). A band of 16 rows stays on the calling thread.
 inline constexpr int band_rows = 16;
+// Beyond this many bands an area is painted in one call: a control far taller than any screen,
+// which a description may ask for, would otherwise be painted thousands of times over.
+inline constexpr int most_bands = 256;
 
-// Calls `paint` once for each band of `rows` rows of `area`, with the painter clipped to the
-// band: what it paints comes out as one call over the whole area paints it, pixel for pixel.
+// Calls `paint` once for each band of `band_rows` rows of `area` (the part of the control being
+// painted), with the painter clipped to the band: what it paints comes out as one call over the
+// whole area paints it, pixel for pixel.
 template <class Paint>
 void paint_in_bands(QPainter& painter, const QRect& area, const Paint& paint) {
+  if (area.isEmpty()) return;
+  if (area.height() > band_rows * most_bands) {
+    paint(area);
+    return;
+  }
   for (int y = area.top(); y <= area.bottom(); y += band_rows) {
     const QRect band(area.left(), y, area.width(), std::min(band_rows, area.bottom() + 1 - y));
     painter.save();
@@ -47,6 +56,10 @@ void paint_in_bands(QPainter& painter, const QRect& area, const Paint& paint) {
 // Copies `source` of a kept image (at a device pixel ratio of 1) to `at`, band by band.
 inline void draw_kept_image(QPainter& painter, QPoint at, const QPixmap& image, QRect source) {
   source &= image.rect();
+  if (source.height() > band_rows * most_bands) {
+    painter.drawPixmap(at, image, source);
+    return;
+  }
   for (int y = source.top(); y <= source.bottom(); y += band_rows) {
     const QRect band(source.left(), y, source.width(),
                      std::min(band_rows, source.bottom() + 1 - y));

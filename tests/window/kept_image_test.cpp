@@ -73,5 +73,25 @@ TEST(PaintingInBands, IsWhatOnePaintOverTheWholeAreaPaints) {
   }
 }
 
+// A few bands for what a screen shows; one paint for an area far taller than any screen, which a
+// description may ask for, rather than thousands.
+TEST(PaintingInBands, OnlyWhileTheBandsAreFew) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  QPainter painter(&image);
+  struct Case {
+    int rows;
+    int paints;
+  };
+  for (const Case& c : {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{432, 27},
+                        Case{band_rows * most_bands, most_bands}, Case{1000000, 1}}) {
+    int paints = 0;
+    paint_in_bands(painter, QRect(0, 0, 30000, c.rows), [&](const QRect&) { ++paints; });
+    EXPECT_EQ(paints, c.paints) << c.rows;
+  }
+  int none = 0;
+  paint_in_bands(painter, QRect(), [&](const QRect&) { ++none; });
+  EXPECT_EQ(none, 0);
+}
+
 }  // namespace
 }  // namespace wufu::testing
