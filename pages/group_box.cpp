@@ -60,12 +60,11 @@ void GroupBox::paintEvent(QPaintEvent* event) {
   painter.setFont(font_);
   const QColor fill = background();
   const QStyleOptionGroupBox option = style_option();
-  // Band by band, each as a whole paint would paint it: see paint_in_bands.
-  paint_in_bands(painter, event->rect() & rect(), [&](const QRect& band) {
-    // The whole box, frame and caption area included.
-    painter.fillRect(band, fill);
-    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-  });
+  // The whole box, frame and caption area included, band by band (see paint_in_bands); then the
+  // style's frame and caption over it once.
+  paint_in_bands(painter, event->rect() & rect(),
+                 [&](const QRect& band) { painter.fillRect(band, fill); });
+  style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
 Control* create_group_box(const GroupBoxProperties& properties, const CreateContext& context) {

@@ -56,15 +56,10 @@ void paint_in_bands(QPainter& painter, const QRect& area, const Paint& paint) {
 // Copies `source` of a kept image (at a device pixel ratio of 1) to `at`, band by band.
 inline void draw_kept_image(QPainter& painter, QPoint at, const QPixmap& image, QRect source) {
   source &= image.rect();
-  if (source.height() > band_rows * most_bands) {
-    painter.drawPixmap(at, image, source);
-    return;
-  }
-  for (int y = source.top(); y <= source.bottom(); y += band_rows) {
-    const QRect band(source.left(), y, source.width(),
-                     std::min(band_rows, source.bottom() + 1 - y));
-    painter.drawPixmap(at + (band.topLeft() - source.topLeft()), image, band);
-  }
+  const QPoint to_source = source.topLeft() - at;
+  paint_in_bands(painter, QRect(at, source.size()), [&](const QRect& band) {
+    painter.drawPixmap(band.topLeft(), image, band.translated(to_source));
+  });
 }
 
 // The device pixel ratio of what a painter paints on: its paint engine's device, which is not
