@@ -112,15 +112,23 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   painter.setClipRegion(dirty);
   const QColor background = background_colour();
   const std::optional<QRect> placed = picture_rect();
-  // Band by band, each as a whole paint would paint it: see paint_in_bands.
-  paint_in_bands(painter, dirty.boundingRect(), [&](const QRect& band) {
-    painter.fillRect(band, background);
-    if (!placed) return;
-    const pictures::PictureDestination destination{client.left() + placed->left(),
-                                                   client.top() + placed->top(), placed->width(),
-                                                   placed->height()};
+  // Band by band, each as a whole paint would paint it (see paint_in_bands): the fill, then the
+  // picture where a paint only copies its kept copy.
+  paint_in_bands(painter, dirty.boundingRect(),
+                 [&](const QRect& band) { painter.fillRect(band, background); });
+  if (!placed) return;
+  const pictures::PictureDestination destination{client.left() + placed->left(),
+                                                 client.top() + placed->top(), placed->width(),
+                                                 placed->height()};
+  const auto draw = [&] {
     drawing()->draw(painter, destination, background.rgb(), screen_depth());
-  });
+  };
+  if (pictures::draws_from_kept_copy(
+          pictures::device_pixels(placed->size(), pictures::device_pixel_ratio(painter)))) {
+    paint_in_bands(painter, dirty.boundingRect(), [&](const QRect&) { draw(); });
+  } else {
+    draw();
+  }
 }
 
 Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context) {

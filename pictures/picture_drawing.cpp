@@ -16,13 +16,6 @@ bool has_whole_pixels(const DecodedPicture& picture) {
          picture.pixels.size() >= std::size_t(picture.row_bytes()) * picture.height;
 }
 
-// A scaled copy is made only for a destination within the pixel cap. A larger destination,
-// which no control of this system asks for, is drawn through the painter's transform instead,
-// which touches only the pixels inside the clip.
-bool fits_scaled_copy(QSize pixels) {
-  return !pixels.isEmpty() && fits_pixel_cap(pixels.width(), pixels.height());
-}
-
 // Copies a scaled copy made at the device's pixels over the logical destination rectangle.
 void draw_scaled_copy(QPainter& painter, const QRect& rect, const QImage& image) {
   if (image.isNull()) return;
@@ -44,6 +37,10 @@ void draw_transformed(QPainter& painter, const DecodedPicture& picture, const QR
 }
 
 }  // namespace
+
+bool draws_from_kept_copy(QSize pixels) {
+  return !pixels.isEmpty() && fits_pixel_cap(pixels.width(), pixels.height());
+}
 
 QRect destination_rect(const DecodedPicture& picture, const PictureDestination& destination) {
   return QRect(destination.left, destination.top, destination.width.value_or(picture.width),
@@ -114,7 +111,7 @@ void draw_picture(QPainter& painter, const DecodedPicture& picture,
   if (rect.isEmpty()) return;
   const qreal ratio = device_pixel_ratio(painter);
   const QSize pixels = device_pixels(rect.size(), ratio);
-  if (!fits_scaled_copy(pixels))
+  if (!draws_from_kept_copy(pixels))
     return draw_transformed(painter, picture, rect, composition, screen_depth);
   QImage image = scaled_picture(picture, pixels, composition, screen_depth);
   image.setDevicePixelRatio(ratio);
@@ -128,7 +125,7 @@ void PictureDrawing::draw(QPainter& painter, const PictureDestination& destinati
   // The copy is made at the device's pixels: a change of screen or scale makes a new one.
   const qreal ratio = device_pixel_ratio(painter);
   const QSize pixels = device_pixels(rect.size(), ratio);
-  if (!fits_scaled_copy(pixels))
+  if (!draws_from_kept_copy(pixels))
     return draw_transformed(painter, picture_, rect, composition, screen_depth);
   // A picture without alpha looks the same over every colour, so only a composed picture's copy
   // depends on it.

@@ -29,6 +29,13 @@ qreal device_pixel_ratio(const QPainter& painter);
 // A logical size in device pixels, rounded to whole pixels.
 QSize device_pixels(QSize logical, qreal ratio);
 
+// Whether a destination of these device pixels is drawn from a copy of the picture made at that
+// size (kept by PictureDrawing, so that a paint copies pixels). A scaled copy is made only for a
+// destination within the pixel cap; a larger one, which no control of this system asks for, is
+// drawn through the painter's transform instead, anew at each paint, which touches only the
+// pixels inside the clip.
+bool draws_from_kept_copy(QSize pixels);
+
 // Scaling averages (area averaging) on screens of more than 16 bits per pixel and takes the
 // nearest pixel at 16 bits or fewer, or when the depth is unknown (0).
 bool scales_smoothly(int screen_depth);
