@@ -102,11 +102,10 @@ void Label::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const qreal ratio = painted_device_ratio(painter, *this);
   // Every pixel of the label is its own painting, whatever lies beneath it, so an image of it
-  // is what a paint paints. The size, direction and look are checked again here: the image goes
-  // with every change its layout goes with.
-  if (kept_.size() != size() || laid_out_in_ != inner_area().size() ||
-      laid_out_direction_ != layoutDirection()) {
-    kept_ = QPixmap();
+  // is what a paint paints. The image goes with the layout, whose size and direction are compared
+  // at each paint as well, whatever events came before.
+  if (laid_out_in_ != inner_area().size() || laid_out_direction_ != layoutDirection()) {
+    forget_layout(false);
   }
   if (!paints_kept_image(ratio) && ratio == 1 && devicePixelRatio() == 1 &&
       paints_since_change_ > 0 && worth_keeping(size())) {
