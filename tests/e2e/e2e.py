@@ -104,7 +104,22 @@ def case_window_menu(desktop, exe):
 
 def case_close_shortcut(desktop, exe):
     program, win = open_window(desktop, exe)
-    desktop.key(win, "alt+F4")
+    # openbox takes Alt+F4 through a grab of its own and hands a key it finds no binding for on
+    # to the window that has the focus. Once in some hundreds of runs on a loaded machine it has
+    # handed Alt+F4 itself on, which the probe then reports as a plain key; the shortcut is then
+    # pressed again, a few times at most. The program itself is checked by what follows: the
+    # close request, the clean-up and the exit status.
+    passed_on = r"^key arrived: Alt\+F4$"
+    for attempt in range(3):
+        before = len(program.matches(passed_on))
+        desktop.key(win, "alt+F4")
+
+        def outcome():
+            if not program.running() or close_requested(program)():
+                return "closing"
+            return "passed on" if len(program.matches(passed_on)) > before else None
+        if wait_for("Alt+F4 to close the window or arrive as a key", outcome) == "closing":
+            break
     expect_normal_end(program, exe, "the window manager's close shortcut (Alt+F4)",
                       close_requested(program))
 
