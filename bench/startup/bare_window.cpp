@@ -1,7 +1,9 @@
 // The bare window that start-up is measured against: the same title, size, frame and nine-caption
 // tab strip built in code, with nothing read and nothing decoded. With `--texts FILE` it also
 // shows the first page's texts, each in a QLabel of the same place, face and pixel size (the file
-// the start-up benchmark writes from the stored block): the toolkit's own cost of showing them.
+// the start-up benchmark writes from the stored block, with the face the program substitutes for
+// one that is not installed, so that the same glyphs are drawn): the toolkit's own cost of
+// showing them.
 // With `--icon DIR` as well, it gives its window the program's icon from the icon files in DIR
 // (`icon.ico` and `N.png` for each size), as a plain Qt program does.
 #include <QApplication>
@@ -54,7 +56,8 @@ void add_texts(QWidget& window, const char* path) {
     const QList<QByteArray> n = lines[i].split(' ');
     if (n.size() != 9) return;
     auto* label = new QLabel(unescaped(lines[i + 2]), &window);
-    QFont font(QString::fromUtf8(lines[i + 1]));
+    QFont font;
+    font.setFamilies(QString::fromUtf8(lines[i + 1]).split(u'\t'));
     font.setPixelSize(n[4].toInt());
     font.setWeight(static_cast<QFont::Weight>(n[5].toInt()));
     label->setFont(font);

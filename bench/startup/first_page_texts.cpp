@@ -8,6 +8,7 @@
 #include "pages/page_runs.h"
 #include "pages/tab_control_properties.h"
 #include "texts/label_properties.h"
+#include "window/chinese_face.h"
 #include "window/description.h"
 #include "window/font_description.h"
 #include "window/gbk.h"
@@ -30,6 +31,14 @@ std::string escaped(const std::string& utf8) {
     }
   }
   return out;
+}
+
+// The face the label asks for, and after it, tab-separated, the face the program draws its text
+// in where that one is not installed: the same glyphs, whatever the toolkit's own fallback would
+// have chosen.
+std::string faces(const QString& face) {
+  const QString substitute = simplified_chinese_face(face);
+  return (substitute.isEmpty() ? face : face + u'\t' + substitute).toStdString();
 }
 
 const Record* find_record(const WindowEntry& window, ControlId id) {
@@ -72,7 +81,7 @@ int write_first_page_texts(const std::string& block_path, const std::string& out
         << r->common.width << ' ' << r->common.height << ' ' << pixels << ' '
         << (font ? font->weight : 400) << ' ' << p.word_wrap << ' ' << p.horizontal_alignment << ' '
         << p.vertical_alignment << '\n'
-        << (font ? from_gbk(font->face()).toStdString() : std::string()) << '\n'
+        << faces(font ? from_gbk(font->face()) : QString()) << '\n'
         << escaped(from_gbk(label_text_bytes(p)).toStdString()) << '\n';
     ++written;
   }
