@@ -224,11 +224,10 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
                font(),
                ratio,
                mapTo(window(), origin)};
-  // Kept at a ratio of 1 only (the device's and the screen's): at other ratios styles place their
-  // lines by where they are drawn, so that a frame drawn at the pixmap's origin would differ from
-  // one drawn in place.
-  if (!(key == frame_key_) || ratio != 1 || devicePixelRatio() != 1 || !only_window_beneath() ||
-      !worth_keeping(at_origin.rect.size())) {
+  // Kept only where keeps_image allows it (a ratio of 1, a frame of a reasonable size) and only
+  // the window's painting lies beneath.
+  if (!(key == frame_key_) || !keeps_image(ratio, *this, at_origin.rect.size()) ||
+      !only_window_beneath()) {
     // Changed since the last paint: drawn as it is this time, and kept only from a second paint
     // of the same frame on, so that the first paint of the window and each page switch make no
     // image that a repaint might never use.

@@ -57,9 +57,8 @@ bool TabStrip::paints_kept_image(qreal ratio) const {
 void TabStrip::keep_painting(qreal ratio, qint64 beneath_key,
                              const std::function<void(QPainter&)>& beneath) {
   if (keeping_ || size().isEmpty()) return;
-  if (ratio != 1 || devicePixelRatio() != 1 || !worth_keeping(size())) {
-    // At other ratios styles place their lines by where they are drawn, and a huge strip is not
-    // worth holding: painted afresh.
+  if (!keeps_image(ratio, *this, size())) {
+    // Not kept at this ratio or size (see keeps_image): painted afresh.
     forget_kept_image();
     return;
   }

@@ -107,8 +107,7 @@ void Label::paintEvent(QPaintEvent* event) {
   if (laid_out_in_ != inner_area().size() || laid_out_direction_ != layoutDirection()) {
     forget_layout(false);
   }
-  if (!paints_kept_image(ratio) && ratio == 1 && devicePixelRatio() == 1 &&
-      paints_since_change_ > 0 && worth_keeping(size())) {
+  if (!paints_kept_image(ratio) && paints_since_change_ > 0 && keeps_image(ratio, *this, size())) {
     QPixmap image(size());
     QPainter on_image(&image);
     paint_label(on_image, rect(), QRegion(rect()));

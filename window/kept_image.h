@@ -24,6 +24,14 @@ inline bool worth_keeping(QSize pixels) {
   return !pixels.isEmpty() && qint64(pixels.width()) * pixels.height() <= kept_image_pixel_limit;
 }
 
+// Whether `widget` may keep an image of `size` of its painting for paints on a device of `ratio`:
+// only at a ratio of 1, the device's and the widget's own (at other ratios styles place their
+// lines by where they are drawn, so that an image drawn at its own origin would differ from a
+// paint in place), and only where the image is worth keeping.
+inline bool keeps_image(qreal ratio, const QWidget& widget, QSize size) {
+  return ratio == 1 && widget.devicePixelRatio() == 1 && worth_keeping(size);
+}
+
 // How many rows one fill or copy covers at most. Qt's raster engine hands a fill or copy of more
 // than about a hundred spans (rows, times the rectangles of the clip in each) to its global
 // thread pool and waits for the pool; where waking another processor costs more than the copy,

@@ -123,9 +123,8 @@ struct Launches {
 
 // The program, the bare window, the bare window with the first page's texts and the same with
 // the program's icon started in turn, so that all see the same machine; each iteration is one
-// start of each. Reports the medians of
-// each, the program's ratio to each bare window, the peaks and their differences, and the median
-// time of each mark on the way.
+// start of each. Reports the medians of each, the program's ratio to each bare window, the peaks
+// and their differences, and the median time of each mark on the way.
 void StartupBesideBareWindow(benchmark::State& state) {
   const std::string texts = (std::filesystem::temp_directory_path() /
                              ("wufu-first-page-texts-" + std::to_string(getpid())))
