@@ -60,6 +60,9 @@ std::string help_text(std::string_view program) {
       "  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\n"
       "                      offers the window to screen readers even where the desktop\n"
       "                      does not announce one\n"
+      "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+      "                      the language of these texts, in this order of precedence:\n"
+      "                      Chinese (zh_CN, zh_TW, ...) or English\n"
       "\n"
       "Without a display it says so in one line and ends with status 1; run it under a\n"
       "virtual display with: xvfb-run -a %1\n");

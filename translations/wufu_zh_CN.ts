@@ -26,6 +26,9 @@ Environment:
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
                       offers the window to screen readers even where the desktop
                       does not announce one
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                      the language of these texts, in this order of precedence:
+                      Chinese (zh_CN, zh_TW, ...) or English
 
 Without a display it says so in one line and ends with status 1; run it under a
 virtual display with: xvfb-run -a %1
@@ -50,6 +53,8 @@ virtual display with: xvfb-run -a %1
   QT_SCALE_FACTOR     缩放整个窗口，用于高分辨率屏幕
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
                       即使桌面未告知有屏幕阅读器，也向屏幕阅读器提供窗口
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                      按此优先顺序决定这些文字的语言：中文（zh_CN、zh_TW 等）或英文
 
 没有显示时，程序用一行文字说明并以状态 1 退出；可在虚拟显示下运行：xvfb-run -a %1
 </translation>

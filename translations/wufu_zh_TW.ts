@@ -26,6 +26,9 @@ Environment:
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
                       offers the window to screen readers even where the desktop
                       does not announce one
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                      the language of these texts, in this order of precedence:
+                      Chinese (zh_CN, zh_TW, ...) or English
 
 Without a display it says so in one line and ends with status 1; run it under a
 virtual display with: xvfb-run -a %1
@@ -50,6 +53,8 @@ virtual display with: xvfb-run -a %1
   QT_SCALE_FACTOR     縮放整個視窗，用於高解析度螢幕
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
                       即使桌面未告知有螢幕閱讀器，也向螢幕閱讀器提供視窗
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                      依此優先順序決定這些文字的語言：中文（zh_CN、zh_TW 等）或英文
 
 沒有顯示器時，程式以一行文字說明並以狀態 1 結束；可在虛擬顯示器下執行：xvfb-run -a %1
 </translation>
