@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include <QFile>
 #include <QLocale>
 #include <QString>
@@ -25,6 +28,14 @@ TEST_P(LanguageFor, TheFirstLanguageWithTextsDecides) {
 }
 
 using L = ProgramLanguage;
+
+std::string test_name(const char* what) {
+  std::string name;
+  for (const char c : std::string(what)) {
+    name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  }
+  return name;
+}
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageFor,
     ::testing::Values(
@@ -45,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"fr-FR", "de", "zh-HK"},
                      L::traditional_chinese},
         LanguageCase{"only languages without texts", {"fr", "ja-JP"}, L::english},
-        LanguageCase{"an unknown name, then C", {"xx", "C"}, L::english}));
+        LanguageCase{"an unknown name, then C", {"xx", "C"}, L::english}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return test_name(info.param.what); });
 
 TEST(ProgramLanguage, CodesNameTheFiles) {
   EXPECT_EQ(language_code(L::english), "en");

@@ -3,6 +3,9 @@
 // platform maximises to the whole screen, as a window manager would.)
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
@@ -66,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"fixed, no button, full screen", 2, 0, 1, Qt::WindowFullScreen, true},
         RefusalCase{"sizable, no button, maximise", 1, 0, 0, Qt::WindowMaximized, true},
         RefusalCase{"fixed with a button, maximise", 2, 1, 1, Qt::WindowMaximized, false},
-        RefusalCase{"shown maximised", 2, 0, 3, Qt::WindowMaximized, false}));
+        RefusalCase{"shown maximised", 2, 0, 3, Qt::WindowMaximized, false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+      }
+      return name;
+    });
 
 TEST(MaximiseRefusalOfAPlainWidget, StartsWithTheWindowAlreadyMade) {
   QWidget window;
