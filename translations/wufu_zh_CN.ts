@@ -36,9 +36,10 @@ virtual display with: xvfb-run -a %1
         <extracomment>The answer to --help. %1 is the program&apos;s name. Keep the options, the environment variables, their values and the command xvfb-run as they are.</extracomment>
         <translation>用法：%1 [--help | --version]
 
-显示 2020 年春节“集五福”活动的窗口：九个页面的文字和图片，供手机扫描其中的图片。本程序
-不接受参数；关闭窗口（关闭按钮、窗口菜单或 Esc）即退出。Ctrl+Tab 和 Ctrl+PageDown 切换到
-下一页，Ctrl+Shift+Tab 和 Ctrl+PageUp 切换到上一页。
+显示 2020 年春节“集五福”活动的窗口：九个页面的文字和图片，供手机扫描
+其中的图片。本程序不接受参数；关闭窗口（关闭按钮、窗口菜单或 Esc）即
+退出。Ctrl+Tab 和 Ctrl+PageDown 切换到下一页，Ctrl+Shift+Tab 和
+Ctrl+PageUp 切换到上一页。
 
 选项：
   --help       显示本帮助并退出
@@ -46,17 +47,19 @@ virtual display with: xvfb-run -a %1
 
 环境变量：
   DISPLAY             显示窗口的 X 显示
-  WAYLAND_DISPLAY     显示窗口的 Wayland 合成器；没有 X 显示或会话为 Wayland 会话时
-                      使用
-  QT_QPA_PLATFORM     使用的 Qt 平台（xcb、wayland、offscreen 等），代替会话指定的
-                      平台
+  WAYLAND_DISPLAY     显示窗口的 Wayland 合成器；没有 X 显示或会话为
+                      Wayland 会话时使用
+  QT_QPA_PLATFORM     使用的 Qt 平台（xcb、wayland、offscreen 等），
+                      代替会话指定的平台
   QT_SCALE_FACTOR     缩放整个窗口，用于高分辨率屏幕
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
                       即使桌面未告知有屏幕阅读器，也向屏幕阅读器提供窗口
   LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-                      按此优先顺序决定这些文字的语言：中文（zh_CN、zh_TW 等）或英文
+                      按此优先顺序决定这些文字的语言：中文（zh_CN、
+                      zh_TW 等）或英文
 
-没有显示时，程序用一行文字说明并以状态 1 退出；可在虚拟显示下运行：xvfb-run -a %1
+没有显示时，程序用一行文字说明并以状态 1 退出；可在虚拟显示下运行：
+xvfb-run -a %1
 </translation>
     </message>
     <message>

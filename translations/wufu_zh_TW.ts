@@ -36,9 +36,10 @@ virtual display with: xvfb-run -a %1
         <extracomment>The answer to --help. %1 is the program&apos;s name. Keep the options, the environment variables, their values and the command xvfb-run as they are.</extracomment>
         <translation>用法：%1 [--help | --version]
 
-顯示 2020 年春節「集五福」活動的視窗：九個頁面的文字和圖片，供手機掃描其中的圖片。本程式
-不接受引數；關閉視窗（關閉按鈕、視窗選單或 Esc）即結束。Ctrl+Tab 和 Ctrl+PageDown 切換到
-下一頁，Ctrl+Shift+Tab 和 Ctrl+PageUp 切換到上一頁。
+顯示 2020 年春節「集五福」活動的視窗：九個頁面的文字和圖片，供手機掃描
+其中的圖片。本程式不接受引數；關閉視窗（關閉按鈕、視窗選單或 Esc）即
+結束。Ctrl+Tab 和 Ctrl+PageDown 切換到下一頁，Ctrl+Shift+Tab 和
+Ctrl+PageUp 切換到上一頁。
 
 選項：
   --help       顯示本說明並結束
@@ -46,17 +47,19 @@ virtual display with: xvfb-run -a %1
 
 環境變數：
   DISPLAY             顯示視窗的 X 顯示器
-  WAYLAND_DISPLAY     顯示視窗的 Wayland 合成器；沒有 X 顯示器或工作階段為 Wayland
-                      時使用
-  QT_QPA_PLATFORM     使用的 Qt 平台（xcb、wayland、offscreen 等），取代工作階段指定
-                      的平台
+  WAYLAND_DISPLAY     顯示視窗的 Wayland 合成器；沒有 X 顯示器或工作
+                      階段為 Wayland 時使用
+  QT_QPA_PLATFORM     使用的 Qt 平台（xcb、wayland、offscreen 等），
+                      取代工作階段指定的平台
   QT_SCALE_FACTOR     縮放整個視窗，用於高解析度螢幕
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
                       即使桌面未告知有螢幕閱讀器，也向螢幕閱讀器提供視窗
   LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-                      依此優先順序決定這些文字的語言：中文（zh_CN、zh_TW 等）或英文
+                      依此優先順序決定這些文字的語言：中文（zh_CN、
+                      zh_TW 等）或英文
 
-沒有顯示器時，程式以一行文字說明並以狀態 1 結束；可在虛擬顯示器下執行：xvfb-run -a %1
+沒有顯示器時，程式以一行文字說明並以狀態 1 結束；可在虛擬顯示器下執行：
+xvfb-run -a %1
 </translation>
     </message>
     <message>

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Every translatable text of the program is translated in both Chinese files: lupdate is run
 over the program's sources into temporary copies of the .ts files, which must then hold no
-unfinished, vanished or obsolete entry and no empty translation, and keep their placeholders.
+unfinished, vanished or obsolete entry and no empty translation, and keep their placeholders; a
+text of several lines (the help) keeps within 80 terminal columns, Chinese characters counting
+two.
 
 Run as: translations_complete.py LUPDATE SOURCE_DIR DIR... -- TS_FILE...
 """
@@ -11,12 +13,19 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import xml.etree.ElementTree as ET
 
 lupdate, source = sys.argv[1], sys.argv[2]
 split = sys.argv.index("--")
 dirs, ts_files = sys.argv[3:split], sys.argv[split + 1:]
 failures = []
+
+
+def columns(line):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
+
 with tempfile.TemporaryDirectory(prefix="wufu-ts-") as tmp:
     copies = []
     for ts in ts_files:
@@ -44,6 +53,10 @@ with tempfile.TemporaryDirectory(prefix="wufu-ts-") as tmp:
             elif sorted(set(re.findall(r"%\d", text))) != \
                     sorted(set(re.findall(r"%\d", translation.text))):
                 failures.append("%s: placeholders differ: %r" % (name, text))
+            elif "\n" in text:
+                for line in translation.text.replace("%1", "wufu").split("\n"):
+                    if columns(line) > 80:
+                        failures.append("%s: wider than 80 columns: %r" % (name, line))
         print("%s: %d texts" % (name, len(messages)))
 if failures:
     sys.exit("Not translated as it should be (update with the target update_translations, then "
