@@ -1,7 +1,12 @@
 #include "app/command_line.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <cstdio>
 #include <vector>
+
+#include "translations/program_language.h"
 
 namespace wufu {
 
@@ -29,34 +34,39 @@ std::string program_name(const char* argv0) {
 }
 
 std::string help_text(std::string_view program) {
-  const std::string p(program);
-  return "Usage: " + p +
-         " [--help | --version]\n"
-         "\n"
-         "Shows the window about the 2020 \"collect the five blessing cards\" (集五福) campaign:\n"
-         "nine pages of texts and pictures to point a phone's scanner at. The program takes no\n"
-         "arguments; it ends when its window is closed (the close button, the window menu or\n"
-         "Esc). Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and Ctrl+PageUp\n"
-         "to the previous one.\n"
-         "\n"
-         "Options:\n"
-         "  --help       show this help and exit\n"
-         "  --version    show the version and exit\n"
-         "\n"
-         "Environment:\n"
-         "  DISPLAY             the X display to show the window on\n"
-         "  WAYLAND_DISPLAY     the Wayland compositor to show the window on; used when there\n"
-         "                      is no X display or the session is a Wayland one\n"
-         "  QT_QPA_PLATFORM     the Qt platform to use (xcb, wayland, offscreen, ...), in place\n"
-         "                      of the one the session names\n"
-         "  QT_SCALE_FACTOR     scales the whole window, for high-resolution screens\n"
-         "  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\n"
-         "                      offers the window to screen readers even where the desktop\n"
-         "                      does not announce one\n"
-         "\n"
-         "Without a display it says so in one line and ends with status 1; run it under a\n"
-         "virtual display with: xvfb-run -a " +
-         p + "\n";
+  //: The answer to --help. %1 is the program's name. Keep the options, the environment
+  //: variables, their values and the command xvfb-run as they are.
+  const char* const text = QT_TRANSLATE_NOOP(
+      "CommandLine",
+      "Usage: %1 [--help | --version]\n"
+      "\n"
+      "Shows the window about the 2020 \"collect the five blessing cards\" (集五福) campaign:\n"
+      "nine pages of texts and pictures to point a phone's scanner at. The program takes no\n"
+      "arguments; it ends when its window is closed (the close button, the window menu or\n"
+      "Esc). Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and Ctrl+PageUp\n"
+      "to the previous one.\n"
+      "\n"
+      "Options:\n"
+      "  --help       show this help and exit\n"
+      "  --version    show the version and exit\n"
+      "\n"
+      "Environment:\n"
+      "  DISPLAY             the X display to show the window on\n"
+      "  WAYLAND_DISPLAY     the Wayland compositor to show the window on; used when there\n"
+      "                      is no X display or the session is a Wayland one\n"
+      "  QT_QPA_PLATFORM     the Qt platform to use (xcb, wayland, offscreen, ...), in place\n"
+      "                      of the one the session names\n"
+      "  QT_SCALE_FACTOR     scales the whole window, for high-resolution screens\n"
+      "  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\n"
+      "                      offers the window to screen readers even where the desktop\n"
+      "                      does not announce one\n"
+      "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+      "                      the language of these texts, in this order of precedence:\n"
+      "                      Chinese (zh_CN, zh_TW, ...) or English\n"
+      "\n"
+      "Without a display it says so in one line and ends with status 1; run it under a\n"
+      "virtual display with: xvfb-run -a %1\n");
+  return translated("CommandLine", text).arg(QString::fromUtf8(program)).toStdString();
 }
 
 std::string version_text(std::string_view program) {
@@ -64,9 +74,14 @@ std::string version_text(std::string_view program) {
 }
 
 std::string refusal_line(std::string_view program, std::string_view argument) {
-  const std::string p(program);
-  return p + ": unknown argument '" + std::string(argument) + "'; usage: " + p +
-         " [--help | --version]\n";
+  //: The one line for an argument the program does not take. %1 is the program's name, %2 the
+  //: argument as given.
+  const char* const text =
+      QT_TRANSLATE_NOOP("CommandLine", "%1: unknown argument '%2'; usage: %1 [--help | --version]");
+  return translated("CommandLine", text)
+             .arg(QString::fromUtf8(program), QString::fromUtf8(argument))
+             .toStdString() +
+         "\n";
 }
 
 int answer_command_line(int argc, char** argv) {

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "translations/program_language.h"
+
 namespace wufu {
 
 namespace {
@@ -35,19 +37,37 @@ std::string lower(std::string s) {
   return s;
 }
 
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QString text(const char* source) {
+  return translated("DisplayCheck", source);
+}
+
 // Why one platform could not show the window.
-std::string why_not(const std::string& platform, const DisplayEnvironment& env) {
+QString why_not(const std::string& platform, const DisplayEnvironment& env) {
   if (platform == "xcb") {
-    if (env.display.empty()) return "there is no X display (DISPLAY is not set)";
-    return "cannot connect to the X display DISPLAY=" + env.display;
+    if (env.display.empty())
+      return text(QT_TRANSLATE_NOOP("DisplayCheck", "there is no X display (DISPLAY is not set)"));
+    //: %1 is the value of DISPLAY.
+    return text(QT_TRANSLATE_NOOP("DisplayCheck", "cannot connect to the X display DISPLAY=%1"))
+        .arg(q(env.display));
   }
   if (is_wayland(platform)) {
     if (env.wayland_display.empty()) {
-      return "cannot connect to the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)";
+      return text(QT_TRANSLATE_NOOP(
+          "DisplayCheck",
+          "cannot connect to the Wayland display wayland-0 (WAYLAND_DISPLAY is not set)"));
     }
-    return "cannot connect to the Wayland display WAYLAND_DISPLAY=" + env.wayland_display;
+    //: %1 is the value of WAYLAND_DISPLAY.
+    return text(QT_TRANSLATE_NOOP("DisplayCheck",
+                                  "cannot connect to the Wayland display WAYLAND_DISPLAY=%1"))
+        .arg(q(env.wayland_display));
   }
-  return "the Qt platform \"" + platform + "\" cannot start";
+  //: %1 is the name of a Qt platform plugin, such as xcb or wayland.
+  return text(QT_TRANSLATE_NOOP("DisplayCheck", "the Qt platform \"%1\" cannot start"))
+      .arg(q(platform));
 }
 
 void write_all(int fd, const char* data, std::size_t size) {
@@ -96,26 +116,47 @@ std::vector<std::string> platforms_in(std::string_view list, const DisplayEnviro
 
 std::string no_display_line(std::string_view program, const DisplayEnvironment& env,
                             std::span<const std::string> tried) {
-  const std::string p(program);
-  const std::string virtual_display = "xvfb-run -a " + p;
+  const QString p = QString::fromUtf8(program);
+  const QString virtual_display = QStringLiteral("xvfb-run -a ") + p;
   if (env.qpa_platform.empty() && env.display.empty() && env.wayland_display.empty()) {
-    return p +
-           ": there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-           "set); start it in a desktop session, or under a virtual display: " +
-           virtual_display;
+    //: The one line when no display is named. %1 is the program's name, %2 the command that
+    //: starts it under a virtual display.
+    return text(QT_TRANSLATE_NOOP("DisplayCheck",
+                                  "%1: there is no display to show the window on (neither "
+                                  "DISPLAY nor WAYLAND_DISPLAY is set); start it in a desktop "
+                                  "session, or under a virtual display: %2"))
+        .arg(p, virtual_display)
+        .toStdString();
   }
-  std::string reasons;
+  QString reasons;
   for (const std::string& platform : tried) {
-    if (!reasons.empty()) reasons += ", and ";
-    reasons += why_not(platform, env);
+    //: Joins the reasons why two platforms could not show the window: %1, and %2.
+    reasons = reasons.isEmpty() ? why_not(platform, env)
+                                : text(QT_TRANSLATE_NOOP("DisplayCheck", "%1, and %2"))
+                                      .arg(reasons, why_not(platform, env));
   }
-  if (reasons.empty()) reasons = "QT_QPA_PLATFORM names no platform";
-  std::string line = p + ": cannot show the window: " + reasons;
-  if (!env.qpa_platform.empty()) line += " (QT_QPA_PLATFORM=" + env.qpa_platform + ")";
-  line += "; check that the display is running and that ";
-  line += env.qpa_platform.empty() ? "DISPLAY or WAYLAND_DISPLAY names it"
-                                   : "QT_QPA_PLATFORM names a platform of this desktop";
-  return line + ", or start it under a virtual display: " + virtual_display;
+  if (reasons.isEmpty()) {
+    reasons = text(QT_TRANSLATE_NOOP("DisplayCheck", "QT_QPA_PLATFORM names no platform"));
+  }
+  if (env.qpa_platform.empty()) {
+    //: The one line when the named displays cannot be reached. %1 is the program's name, %2
+    //: why, %3 the command that starts it under a virtual display.
+    return text(QT_TRANSLATE_NOOP("DisplayCheck",
+                                  "%1: cannot show the window: %2; check that the display is "
+                                  "running and that DISPLAY or WAYLAND_DISPLAY names it, or start "
+                                  "it under a virtual display: %3"))
+        .arg(p, reasons, virtual_display)
+        .toStdString();
+  }
+  //: The one line when the platforms QT_QPA_PLATFORM names cannot start. %1 is the program's
+  //: name, %2 why, %3 the value of QT_QPA_PLATFORM, %4 the command that starts it under a
+  //: virtual display.
+  return text(QT_TRANSLATE_NOOP("DisplayCheck",
+                                "%1: cannot show the window: %2 (QT_QPA_PLATFORM=%3); check that "
+                                "the display is running and that QT_QPA_PLATFORM names a platform "
+                                "of this desktop, or start it under a virtual display: %4"))
+      .arg(p, reasons, q(env.qpa_platform), virtual_display)
+      .toStdString();
 }
 
 // What the check holds back while the toolkit starts.

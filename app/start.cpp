@@ -20,6 +20,7 @@
 #include "app/fatal_report.h"
 #include "app/first_paint_release.h"
 #include "app/kinds.h"
+#include "translations/program_language.h"
 #include "window/program_icon.h"
 
 namespace wufu {
@@ -90,6 +91,7 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
     // The desktop entry that names the program, its icon and its windows (X11 and Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(WUFU_APPLICATION_ID));
     start_platform(platform, platform_arguments, program, argc > 0 ? argv[0] : nullptr);
+    install_program_translator();  // the program's own texts in the user's language
     QApplication::setQuitOnLastWindowClosed(false);  // the loop-entered rule decides instead
     QApplication::setWindowIcon(program_icon());
     // Then the description is read; 2. the global-variable initialiser runs; 3. the clean-up

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringView>
 
+#include "translations/program_language.h"
+
 namespace wufu {
 
 std::map<QString, QString> read_picture_descriptions(const QString& text) {
@@ -21,12 +23,25 @@ std::map<QString, QString> read_picture_descriptions(const QString& text) {
   return descriptions;
 }
 
+std::map<QString, QString> picture_descriptions_in(ProgramLanguage language) {
+  // Simplified Chinese is the file the descriptions were first written in.
+  const QString file_name =
+      language == ProgramLanguage::simplified_chinese
+          ? QStringLiteral(":/wufu/picture_descriptions.txt")
+          : QStringLiteral(":/wufu/picture_descriptions.%1.txt").arg(language_code(language));
+  QFile file(file_name);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return read_picture_descriptions(QString::fromUtf8(file.readAll()));
+}
+
 QString picture_description(const QString& name) {
-  // Read once, when a screen reader first asks; the resource is part of the program.
+  // Read once, when a screen reader first asks; the resources are part of the program. A name
+  // the language's file lacks takes the English description, then the Simplified Chinese one.
   static const std::map<QString, QString> descriptions = [] {
-    QFile file(QStringLiteral(":/wufu/picture_descriptions.txt"));
-    if (!file.open(QIODevice::ReadOnly)) return std::map<QString, QString>();
-    return read_picture_descriptions(QString::fromUtf8(file.readAll()));
+    std::map<QString, QString> merged = picture_descriptions_in(program_language());
+    merged.merge(picture_descriptions_in(ProgramLanguage::english));
+    merged.merge(picture_descriptions_in(ProgramLanguage::simplified_chinese));
+    return merged;
   }();
   const auto found = descriptions.find(name);
   return found != descriptions.end() ? found->second : QString();

@@ -1,8 +1,8 @@
-# wufu_add_test(NAME name [QT] SOURCES ... LIBS ...): one GoogleTest executable, registered with
-# ctest. With QT the executable gets a main that makes a QApplication first; widget tests run
-# headless on the offscreen platform.
+# wufu_add_test(NAME name [QT] SOURCES ... LIBS ... [ENVIRONMENT VAR=value...]): one GoogleTest
+# executable, registered with ctest. With QT the executable gets a main that makes a QApplication
+# first; widget tests run headless on the offscreen platform.
 function(wufu_add_test)
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
@@ -11,8 +11,9 @@ function(wufu_add_test)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  string(JOIN "\\;" environment QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
   gtest_discover_tests(${T_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -46,7 +46,7 @@ install_packages() {
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libfontconfig-dev
+  qt6-base-dev qt6-l10n-tools libjpeg62-turbo-dev libpng-dev zlib1g-dev libfontconfig-dev
   qt6-wayland
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -60,6 +60,9 @@ if [[ $mode == test ]]; then
   # The end-to-end cases for screen readers (a session bus, the AT-SPI bus, pyatspi) and
   # screenshots (ImageMagick's import).
   packages+=(dbus-daemon at-spi2-core python3-pyatspi imagemagick)
+  # The fixed window under GNOME's compositor (mutter --nested --wayland, in a session bus of
+  # its own).
+  packages+=(mutter)
 fi
 if [[ $mode == package ]]; then
   # The package's own build dependencies come from debian/control below.

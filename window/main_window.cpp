@@ -21,6 +21,7 @@
 #include "window/gbk.h"
 #include "window/kept_image.h"
 #include "window/main_window_accessible.h"
+#include "window/maximise_refusal.h"
 #include "window/platform_values.h"
 #include "window/program_icon.h"
 #include "window/readable_palette.h"
@@ -104,6 +105,8 @@ MainWindow::MainWindow(WindowProperties properties, const Record& record)
   setFont(default_gui_font());
   if (properties_.shape == 1) setMask(QRegion(rect(), QRegion::Ellipse));
   setEnabled(!record_.common.disabled());
+  // Without a maximise button the window is not maximised, unless it is shown so.
+  if (properties_.maximize_button != 1 && properties_.position != 3) refuse_maximise(*this);
   qApp->installEventFilter(this);
 }
 

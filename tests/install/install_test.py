@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The program installed with `cmake --install` into a temporary prefix, checked as a desktop
 and a package manager see it: the files in their places, the desktop entry and the AppStream
-metadata through their validators, the icon sizes, the manual page, one application id and one
+metadata through their validators, the icon sizes, the manual pages (English, Simplified and
+Traditional Chinese), one application id and one
 version everywhere, and the installed program's identity on X11 (WM_CLASS, icon sizes) and on
 Wayland (app id).
 
@@ -28,6 +29,8 @@ import xdesktop  # noqa: E402  (the end-to-end tests' private X11 desktop)
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 TITLE = "2020Pelloria-Brindlecove-By:Tarnwick"
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+# The translated manual pages, by the locale folder man finds them in.
+MANUAL_LANGUAGES = ("zh_CN", "zh_TW")
 
 
 def cmake_cache(name):
@@ -105,6 +108,7 @@ class Files(Installed):
         app_id, _ = self.desktop_entry()
         expected = {"bin/wufu", f"share/applications/{app_id}.desktop",
                     f"share/metainfo/{app_id}.metainfo.xml", "share/man/man1/wufu.1"}
+        expected |= {f"share/man/{lang}/man1/wufu.1" for lang in MANUAL_LANGUAGES}
         expected |= {f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in ICON_SIZES}
         found = set()
         for root, _, files in os.walk(self.prefix):
@@ -144,13 +148,15 @@ class Validators(Installed):
         self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
         self.assertNotRegex(out.stdout, r"^[EWIP]:", out.stdout)
 
-    def test_manual_page_renders_without_warnings(self):
+    def render_manual(self, relative):
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
-        out = run("man", "--warnings", "-E", "UTF-8", "-l", self.path("share/man/man1/wufu.1"),
-                  env=env)
+        out = run("man", "--warnings", "-E", "UTF-8", "-l", self.path(relative), env=env)
         self.assertEqual(out.returncode, 0, out.stderr)
         self.assertEqual(out.stderr, "")
-        text = re.sub(r".\x08", "", out.stdout)  # overstrike from the terminal formatter
+        return re.sub(r".\x08", "", out.stdout)  # overstrike from the terminal formatter
+
+    def test_manual_page_renders_without_warnings(self):
+        text = self.render_manual("share/man/man1/wufu.1")
         sections = {m.group(1) for m in re.finditer(r"^([A-Z][A-Z ]+)$", text, re.M)}
         self.assertLessEqual({"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT",
                               "EXIT STATUS"}, sections)
@@ -160,6 +166,28 @@ class Validators(Installed):
         status = text[text.index("EXIT STATUS"):]
         for code in ("0", "1", "2", "255"):
             self.assertRegex(status, rf"(?m)^\s+{code}\s")
+
+    def test_translated_manual_pages_render_without_warnings(self):
+        # Each in its own script: what only one of the two scripts writes so.
+        own = {"zh_CN": ("窗口", "显示"), "zh_TW": ("視窗", "顯示")}
+        english = self.render_manual("share/man/man1/wufu.1")
+        for lang in MANUAL_LANGUAGES:
+            with self.subTest(lang=lang):
+                text = self.render_manual(f"share/man/{lang}/man1/wufu.1")
+                for word in own[lang]:
+                    self.assertIn(word, text)
+                for other, words in own.items():
+                    if other != lang:
+                        self.assertFalse(any(w in text for w in words), other)
+                # The same options, variables and exit statuses as the English page, none of
+                # its English sentences.
+                for word in ("--help", "--version", "DISPLAY", "WAYLAND_DISPLAY",
+                             "QT_SCALE_FACTOR", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "LANGUAGE",
+                             "xvfb-run -a wufu"):
+                    self.assertIn(word, text)
+                self.assertNotIn("The window", text)
+                self.assertEqual(len(re.findall(r"(?m)^ +(0|1|2|255) +\S", text)),
+                                 len(re.findall(r"(?m)^ +(0|1|2|255) +\S", english)))
 
 
 class Identity(Installed):
@@ -182,19 +210,30 @@ class Identity(Installed):
         # The toolkit names an X11 window's class after the executable.
         self.assertEqual(entry["StartupWMClass"], "wufu")
 
-    def test_both_languages_in_entry_and_metainfo(self):
+    def test_every_language_in_entry_and_metainfo(self):
         _, entry = self.desktop_entry()
         _, meta = self.metainfo()
         for key in ("Name", "Comment", "GenericName", "Keywords"):
             with self.subTest(key=key):
                 self.assertTrue(entry[key])
-                self.assertRegex(entry[key + "[zh_CN]"], r"[\u4e00-\u9fff]")
+                for lang in ("zh_CN", "zh_TW"):
+                    self.assertRegex(entry[f"{key}[{lang}]"], r"[\u4e00-\u9fff]")
+        # Where the two scripts differ, each writes its own.
+        self.assertIn("春节", entry["Comment[zh_CN]"])
+        self.assertIn("春節", entry["Comment[zh_TW]"])
+        all_langs = {None, "zh_CN", "zh_TW"}
         for tag in ("name", "summary"):
             with self.subTest(tag=tag):
                 langs = {e.get(XML_LANG) for e in meta.findall(tag)}
-                self.assertEqual(langs, {None, "zh_CN"})
-        langs = {e.get(XML_LANG) for e in meta.find("description").iter("p")}
-        self.assertEqual(langs, {None, "zh_CN"})
+                self.assertEqual(langs, all_langs)
+        for path in ("description/p", "description/ul/li", "keywords/keyword",
+                     "releases/release/description/p"):
+            with self.subTest(path=path):
+                found = meta.findall(path)
+                by_lang = {lang: [e for e in found if e.get(XML_LANG) == lang]
+                           for lang in all_langs}
+                self.assertEqual({len(v) for v in by_lang.values()}, {len(by_lang[None])},
+                                 path)
 
     def test_one_version_and_date_everywhere(self):
         _, meta = self.metainfo()
