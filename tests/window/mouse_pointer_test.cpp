@@ -1,15 +1,18 @@
 // The mouse pointer over each control, made from its record's pointer data: the standard pointer
 // a number names, or a cursor or icon file of its own with its hot spot.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "pictures/picture_budget.h"
+#include "tests/pictures/picture_fixtures.h"
 #include "tests/support/window_fixture.h"
 #include "window/mouse_pointer.h"
 
@@ -168,6 +171,27 @@ TEST(PointerData, AFileThatDoesNotDecodeIsTheArrow) {
   // Only a cursor or icon file is a pointer of its own: a file of another picture kind is not.
   Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(mouse_pointer(bmp, nullptr).shape(), Qt::ArrowCursor);
+}
+
+// An icon or cursor file whose image is a PNG that claims 60000 x 60000 pixels: no pointer of its
+// own (the claim is refused before anything is decoded).
+TEST(PointerData, AFileThatClaimsAHugeImageIsTheArrow) {
+  const Bytes png = pictures::testing::with_png_size(
+      pictures::testing::encode_png(1, 1, PNG_FORMAT_RGBA, std::array<std::uint8_t, 4>{}.data()),
+      60000, 60000);
+  for (unsigned type : {1u, 2u}) {
+    Bytes file;
+    put16(file, 0);
+    put16(file, type);
+    put16(file, 1);
+    file.insert(file.end(), {0, 0, 0, 0});  // 256 x 256 as the directory counts
+    put16(file, 0);
+    put16(file, 32);
+    put32(file, static_cast<std::uint32_t>(png.size()));
+    put32(file, 22);
+    file.insert(file.end(), png.begin(), png.end());
+    EXPECT_EQ(mouse_pointer(file, nullptr).shape(), Qt::ArrowCursor) << type;
+  }
 }
 
 // The controls and the window each take their record's pointer; a pointer file's pixels come out
