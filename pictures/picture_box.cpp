@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
-#include <QVariant>
 
 #include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
@@ -17,16 +16,6 @@ namespace wufu {
 
 namespace {
 
-// Holds a window's budget as a child of the window, so that it goes with the window.
-class BudgetHolder : public QObject {
- public:
-  BudgetHolder(QObject* window, std::shared_ptr<pictures::PictureBudget> budget)
-      : QObject(window), budget(std::move(budget)) {}
-  const std::shared_ptr<pictures::PictureBudget> budget;
-};
-
-constexpr const char* budget_property = "wufuPictureBudget";
-
 std::shared_ptr<pictures::PictureBudget> budget_for(const CreateContext& context) {
   QWidget* window = window_widget(context);
   if (window != nullptr) return window_picture_budget(*window);
@@ -34,15 +23,6 @@ std::shared_ptr<pictures::PictureBudget> budget_for(const CreateContext& context
 }
 
 }  // namespace
-
-std::shared_ptr<pictures::PictureBudget> window_picture_budget(QWidget& window) {
-  const QVariant held = window.property(budget_property);
-  if (auto* holder = dynamic_cast<BudgetHolder*>(held.value<QObject*>())) return holder->budget;
-  auto* holder = new BudgetHolder(
-      &window, pictures::PictureBudget::make(pictures::PictureBudget::window_limit()));
-  window.setProperty(budget_property, QVariant::fromValue(static_cast<QObject*>(holder)));
-  return holder->budget;
-}
 
 PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& context)
     : ControlWidget(context),

@@ -14,6 +14,7 @@
 #include "pictures/picture_box_properties.h"
 #include "pictures/picture_budget.h"
 #include "pictures/picture_drawing.h"
+#include "pictures/window_picture_budget.h"
 #include "window/control_widget.h"
 #include "window/kind.h"
 
@@ -56,11 +57,6 @@ class PictureBox : public ControlWidget {
   // Owned for the box's life and freed with it.
   mutable std::optional<pictures::PictureDrawing> drawing_;
 };
-
-// The picture budget that the picture boxes of `window` share, made with the window limit of
-// that moment (pictures::PictureBudget::set_window_limit) when the window's first box asks, and
-// kept until the window and every picture decoded against it are gone.
-std::shared_ptr<pictures::PictureBudget> window_picture_budget(QWidget& window);
 
 // The kind's create operation: the picture box, created hidden, or nullptr.
 Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context);

@@ -147,7 +147,7 @@ class WindowLoad {
 
   void set_pointers() {
     for (std::size_t i = 0; i < records_.size(); ++i) {
-      if (!is_menu_item(i)) table_->at(i)->set_pointer(records_[i].common.pointer_number());
+      if (!is_menu_item(i)) table_->at(i)->set_pointer(records_[i].common.pointer_data);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "window/control_id.h"
 
@@ -25,7 +26,8 @@ class Control {
   // Shows without activating, or hides.
   virtual void set_shown(bool shown) = 0;
   virtual bool is_shown() const = 0;
-  virtual void set_pointer(std::uint32_t pointer_number) { (void)pointer_number; }
+  // The mouse pointer over the control, made from its record's pointer data.
+  virtual void set_pointer(std::span<const std::uint8_t> pointer_data) { (void)pointer_data; }
 
   // Sent to every control once all of the window's controls exist and are placed.
   virtual void bind_data_notice() {}

@@ -8,6 +8,7 @@
 #include "window/control.h"
 #include "window/gbk.h"
 #include "window/kind.h"
+#include "window/mouse_pointer.h"
 #include "window/widget_geometry.h"
 
 namespace wufu {
@@ -54,8 +55,10 @@ class ControlWidget : public QWidget, public Control {
   }
   // Shown as far as the control itself goes; its container may still hide it.
   bool is_shown() const override { return !isHidden(); }
-  // Pointer number 0, and every number this program stores, is the standard arrow.
-  void set_pointer(std::uint32_t) override { setCursor(Qt::ArrowCursor); }
+  // The pointer its record's pointer data makes (the standard arrow for number 0).
+  void set_pointer(std::span<const std::uint8_t> pointer_data) override {
+    setCursor(mouse_pointer(pointer_data, window_));
+  }
 
  protected:
   QWidget* window_ = nullptr;

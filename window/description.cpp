@@ -190,11 +190,15 @@ std::optional<ReadError> read_block(ByteSpan bytes, WindowDescription* out) {
 
 }  // namespace
 
-std::uint32_t CommonFields::pointer_number() const {
+std::uint32_t pointer_number(ByteSpan pointer_data) {
   if (pointer_data.empty()) return 0;
   if (pointer_data.size() < 4) return pointer_data[0];
   return static_cast<std::uint32_t>(pointer_data[0]) | pointer_data[1] << 8 |
          pointer_data[2] << 16 | static_cast<std::uint32_t>(pointer_data[3]) << 24;
+}
+
+std::uint32_t CommonFields::pointer_number() const {
+  return wufu::pointer_number(pointer_data);
 }
 
 const WindowEntry* WindowDescription::find(ControlId window_id) const {

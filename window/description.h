@@ -57,6 +57,10 @@ struct CommonFields {
   std::uint32_t pointer_number() const;
 };
 
+// The pointer number of pointer data: the first byte of data shorter than 4 bytes, else its first
+// u32; 0 for no data.
+std::uint32_t pointer_number(ByteSpan pointer_data);
+
 struct Record {
   ControlId id = 0;
   CommonFields common;

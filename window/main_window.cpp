@@ -17,15 +17,20 @@
 #include <optional>
 #include <vector>
 
+#include "pictures/window_picture_budget.h"
 #include "window/description.h"
 #include "window/gbk.h"
+#include "window/help_file.h"
 #include "window/kept_image.h"
 #include "window/main_window_accessible.h"
 #include "window/maximise_refusal.h"
+#include "window/mouse_pointer.h"
 #include "window/platform_values.h"
 #include "window/program_icon.h"
 #include "window/readable_palette.h"
 #include "window/widget_geometry.h"
+#include "window/window_background.h"
+#include "window/x11_window_hints.h"
 
 namespace wufu {
 
@@ -104,6 +109,10 @@ MainWindow::MainWindow(WindowProperties properties, const Record& record)
   setWindowIcon(icon_from(properties_.icon));
   setFont(default_gui_font());
   if (properties_.shape == 1) setMask(QRegion(rect(), QRegion::Ellipse));
+  if (!properties_.background_picture.empty()) {
+    background_ = std::make_unique<WindowBackground>(properties_.background_picture,
+                                                     *window_picture_budget(*this));
+  }
   setEnabled(!record_.common.disabled());
   // Without a maximise button the window is not maximised, unless it is shown so.
   if (properties_.maximize_button != 1 && properties_.position != 3) refuse_maximise(*this);
@@ -136,8 +145,8 @@ QRect MainWindow::requested_frame() const {
   return QRect(place, QSize(width, height));
 }
 
-void MainWindow::set_pointer(std::uint32_t) {
-  setCursor(Qt::ArrowCursor);
+void MainWindow::set_pointer(std::span<const std::uint8_t> pointer_data) {
+  setCursor(mouse_pointer(pointer_data, this));
 }
 
 void MainWindow::keep(std::unique_ptr<ControlLookup> controls) {
@@ -255,9 +264,7 @@ bool MainWindow::window_key(QKeyEvent* key) {
       return true;
     case Qt::Key_F1:
       if (properties_.f1_opens_help != 1) return false;
-      if (!properties_.help_file.empty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(from_gbk(properties_.help_file)));
-      }
+      if (const QUrl help = help_address(); !help.isEmpty()) QDesktopServices::openUrl(help);
       return true;
     default:
       return false;
@@ -313,15 +320,39 @@ void MainWindow::move_focus(bool forward) {
   stops[next].widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+QUrl MainWindow::help_address() const {
+  if (properties_.f1_opens_help != 1) return {};
+  return help_url(from_gbk(properties_.help_file), properties_.help_topic, description_folder());
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QColor background = resolve_background_colour(properties_.background, this);
   paint_in_bands(painter, event->rect() & rect(),
                  [&](const QRect& band) { painter.fillRect(band, background); });
+  if (background_) {
+    const QScreen* s = screen();
+    background_->paint(painter, rect(), properties_.picture_mode, background,
+                       s != nullptr ? std::max(s->depth(), 0) : 0);
+  }
+}
+
+// Before the window is mapped, after the toolkit has made its native window and written its own
+// hints: what the window manager is asked beyond them.
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous() || windowHandle() == nullptr) return;
+  X11WindowRequests requests;
+  requests.task_bar_entry = properties_.show_in_task_bar != 0;
+  requests.movable = properties_.movable != 0;
+  requests.window_class = from_gbk(properties_.class_name).toUtf8();
+  apply_x11_requests(*windowHandle(), requests);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-  if (properties_.drag_anywhere == 1 && event->button() == Qt::LeftButton && windowHandle()) {
+  // A window that may not be moved is not moved from its client area either.
+  if (properties_.drag_anywhere == 1 && properties_.movable != 0 &&
+      event->button() == Qt::LeftButton && windowHandle()) {
     windowHandle()->startSystemMove();
     return;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -11,6 +12,8 @@
 #include "window/window_properties.h"
 
 namespace wufu {
+
+class WindowBackground;
 
 class MainWindow : public QWidget, public WindowControl {
   Q_OBJECT
@@ -29,7 +32,7 @@ class MainWindow : public QWidget, public WindowControl {
   void stack_on_top() override {}
   void set_shown(bool shown) override { setVisible(shown); }
   bool is_shown() const override { return isVisible(); }
-  void set_pointer(std::uint32_t pointer_number) override;
+  void set_pointer(std::span<const std::uint8_t> pointer_data) override;
 
   // WindowControl
   void keep(std::unique_ptr<ControlLookup> controls) override;
@@ -46,12 +49,16 @@ class MainWindow : public QWidget, public WindowControl {
   // every change of the desktop's palette.
   void choose_palette();
 
+  // The address F1 opens, or an empty one when F1 opens nothing.
+  QUrl help_address() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Keys the window looks at before they reach the focused control; true when used up.
@@ -64,6 +71,8 @@ class MainWindow : public QWidget, public WindowControl {
   WindowProperties properties_;
   const Record& record_;
   std::unique_ptr<ControlLookup> controls_;
+  // The background picture; nullptr when the window has none.
+  std::unique_ptr<WindowBackground> background_;
   bool closed_ = false;
 };
 

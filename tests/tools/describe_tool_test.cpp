@@ -234,6 +234,55 @@ TEST(DescribeToolInput, DumpBuildsBackToTheSameBlock) {
   fs::remove_all(dir);
 }
 
+// Fields that read but take no effect here are named, one warning line each, and the block is
+// built all the same; the stored description names none.
+TEST(DescribeToolWarnings, NameEachFieldWithoutACounterpartOnce) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("wufu-describe-warnings-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "src");
+  fs::copy(assets / "pictures", dir / "src" / "pictures");
+  const fs::path source = dir / "src" / "window.wufu";
+  const std::vector<std::string> build = {"build", source.string(), "-o",
+                                          (dir / "out.bin").string()};
+
+  fs::copy(assets / "window.wufu", source);
+  Outcome o = run(dir, build);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_TRUE(o.lines.empty()) << o.lines[0];
+
+  struct Case {
+    std::string help_file;
+    std::vector<std::string> fields;  // named by the warnings, in this order
+  };
+  for (const Case& c : {Case{"help.chm", {"keep title active", "background music", "help topic"}},
+                        Case{"help.html", {"keep title active", "background music"}}}) {
+    edit_source(dir, "keep title active = 0", "keep title active = 1");
+    edit_source(dir, "background music = none", "background music = hex:524946460400000057415645");
+    edit_source(dir, "play mode = 0", "play mode = 1");
+    edit_source(dir, "f1 opens help = 0", "f1 opens help = 1");
+    edit_source(dir, "help topic = 0", "help topic = 5");
+    edit_source(dir, "help file = \"\"", "help file = \"" + c.help_file + "\"");
+    fs::remove(dir / "out.bin");
+    o = run(dir, build);
+    EXPECT_EQ(o.status, 0) << c.help_file;
+    ASSERT_EQ(o.lines.size(), c.fields.size()) << c.help_file;
+    for (std::size_t i = 0; i < c.fields.size(); ++i) {
+      const std::string& line = o.lines[i];
+      EXPECT_EQ(line.rfind("describe: warning: " + source.string() +
+                               ": window 0x52010001: " + c.fields[i] + ": ",
+                           0),
+                0u)
+          << line;
+    }
+    EXPECT_NE(o.lines[1].find("play mode 1"), std::string::npos) << o.lines[1];
+    EXPECT_TRUE(fs::exists(dir / "out.bin"));
+    fs::remove(source);
+    fs::copy(assets / "window.wufu", source);
+  }
+  fs::remove_all(dir);
+}
+
 // The address sanitizer reserves terabytes of address space, so a limit on it cannot hold there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool address_space_limits_hold = false;

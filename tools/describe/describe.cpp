@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/kinds.h"
+#include "tools/describe/no_counterpart.h"
 #include "tools/describe/source_files.h"
 #include "tools/describe/source_form.h"
 #include "window/description.h"
@@ -47,6 +48,11 @@ Result<Bytes> build(const fs::path& source) {
   if (!back) {
     return ReadError{
         0, source.string() + ": the built block does not read back: " + back.error().what};
+  }
+  // What reads but takes no effect here is said, one line a field; the block is built all the
+  // same.
+  for (const std::string& line : source::fields_without_counterpart(*back)) {
+    std::cerr << "describe: warning: " << source.string() << ": " << line << "\n";
   }
   return block;
 }
