@@ -1,5 +1,5 @@
 // The kinds that no stored picture uses decode through Qt's image readers into straight BGRA;
-// PCX has no reader and gives no picture.
+// PCX has a decoder of its own (pcx_decoding_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -69,7 +69,8 @@ TEST(OtherKinds, GifGivesItsFirstFrame) {
   EXPECT_EQ(picture->pixels, (PixelBuffer{0x00, 0x00, 0xFF, 0xFF}));
 }
 
-TEST(OtherKinds, PcxGivesNoPicture) {
+// A PCX of nothing but the first twelve bytes of its header.
+TEST(OtherKinds, PcxHeaderCutShortGivesNoPicture) {
   for (const Bytes& pcx :
        {Bytes{0x0A, 5, 1, 8, 0, 0, 0, 0, 3, 0, 3, 0}, Bytes{0x0A, 3, 1, 1, 0, 0, 0, 0, 3, 0, 3, 0}})
     EXPECT_FALSE(decode_picture(pcx));
