@@ -1,5 +1,5 @@
-// Fuzzes picture decoding against a budget, the header's claim, composition, fitted placement
-// and the kept drawing at small sizes.
+// Fuzzes picture decoding against a budget, the header's claim, composition, fitted placement,
+// the kept drawing at small sizes, and an animated GIF's next frames.
 #include <QImage>
 #include <QPainter>
 
@@ -10,6 +10,7 @@
 
 #include "pictures/decoded_picture.h"
 #include "pictures/fitted_placement.h"
+#include "pictures/gif_animation.h"
 #include "pictures/picture_budget.h"
 #include "pictures/picture_drawing.h"
 
@@ -21,6 +22,8 @@ namespace {
 // Larger claims are refused by the budget after their header, which is what a window does at its
 // own, larger limit; the decoders' work beyond the header is the same at any size.
 constexpr std::int64_t run_budget = std::int64_t{1} << 20;
+// Frames of an animated GIF read per run, at most, whatever the number it holds.
+constexpr int max_frames = 6;
 
 void check(bool holds) {
   if (!holds) std::abort();
@@ -62,6 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawing.draw(painter, {placed.left, placed.top, placed.width, placed.height}, qRgb(1, 2, 3),
                  24);
     drawing.draw(painter, {0, 0, w, h}, qRgb(200, 100, 50), 16);
+    // A GIF of more than one frame: its next frames, each drawn as the first was, past the end
+    // of a play when the GIF is short.
+    auto animation =
+        GifAnimation::open(image, [&](std::int64_t bytes) { return budget->reserve(bytes); });
+    if (animation) {
+      check(animation->width() == drawing.picture().width &&
+            animation->height() == drawing.picture().height);
+      for (int i = 0; i < max_frames; ++i) {
+        if (!drawing.change_picture([&](DecodedPicture& p) { return animation->advance(p); }))
+          break;
+        check(animation->delay_ms() >= shortest_frame_delay_ms);
+        drawing.draw(painter, {placed.left, placed.top, placed.width, placed.height}, qRgb(1, 2, 3),
+                     24);
+      }
+    }
   }
   picture.reset();
   check(budget->used() == 0);

@@ -17,6 +17,7 @@
 
 #include "app/kinds.h"
 #include "pages/tab_control.h"
+#include "pictures/picture_box.h"
 #include "pictures/picture_budget.h"
 #include "window/builder.h"
 #include "window/control_id.h"
@@ -34,6 +35,9 @@ constexpr std::int64_t window_picture_budget = std::int64_t{256} << 10;
 // Windows loaded and pages painted per input, at most: a block may describe many of either.
 constexpr std::size_t max_windows = 4;
 constexpr int max_paints = 24;
+// Frames an animated picture box is moved on per input, at most, whatever the number of frames
+// its GIF holds and however its frame timer runs: each is one frame's decode.
+constexpr int max_frames = 8;
 
 void check_built(const WindowControl& window) {
   const ControlLookup* controls = window.controls();
@@ -48,6 +52,23 @@ void check_built(const WindowControl& window) {
       if (++depth > max_container_depth) std::abort();
     }
     if (widget != window_widget) std::abort();
+  }
+}
+
+// Each animated picture box of the window shown a few frames on, as its frame timer would show
+// them (past the end of a play and of the last one when the GIF is short), and painted.
+void play_animations(const WindowControl& window, int& frames) {
+  const ControlLookup* controls = window.controls();
+  for (std::size_t i = 1; i < controls->size() && frames < max_frames; ++i) {
+    auto* box = dynamic_cast<PictureBox*>(controls->control_at(i));
+    if (box == nullptr || !box->animates()) continue;
+    while (frames < max_frames && box->advance_animation()) {
+      ++frames;
+      QImage image(box->size().boundedTo(QSize(160, 120)), QImage::Format_RGB32);
+      if (image.isNull()) continue;
+      QPainter painter(&image);
+      box->render(&painter, QPoint(), QRegion(image.rect()));
+    }
   }
 }
 
@@ -101,6 +122,7 @@ void load_and_paint(ByteSpan bytes) {
   auto description = read_description(bytes);
   if (!description) return;
   int paints = 0;
+  int frames = 0;
   WindowBuilder builder(*description, program_kinds());
   const std::size_t windows = std::min(description->windows.size(), max_windows);
   for (std::size_t w = 0; w < windows; ++w) {
@@ -108,6 +130,7 @@ void load_and_paint(ByteSpan bytes) {
     if (!loaded) continue;  // what was made stays hidden until the builder goes
     check_built(**loaded);
     paint_pages(**loaded, paints);
+    play_animations(**loaded, frames);
     builder.window_destroyed(*loaded);
     delete dynamic_cast<QWidget*>(*loaded);
   }

@@ -1,5 +1,6 @@
 #include "pictures/decoded_picture.h"
 #include "pictures/jpeg_decoding.h"
+#include "pictures/pcx_decoding.h"
 #include "pictures/png_decoding.h"
 #include "pictures/qt_image_decoding.h"
 
@@ -13,10 +14,9 @@ std::optional<PictureClaim> claim_picture(std::span<const std::uint8_t> image) {
       return claim_jpeg(image);
     case PictureKind::png:
       return claim_png(image);
-    // No reader for PCX is at hand; such a picture is shown as none.
     case PictureKind::pcx8:
     case PictureKind::pcx1:
-      return std::nullopt;
+      return claim_pcx(image);
     case PictureKind::bmp:
     case PictureKind::icon:
     case PictureKind::cursor:
@@ -37,7 +37,7 @@ std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image
       return decode_png(image, gate);
     case PictureKind::pcx8:
     case PictureKind::pcx1:
-      return std::nullopt;
+      return decode_pcx(image, gate);
     case PictureKind::bmp:
     case PictureKind::icon:
     case PictureKind::cursor:

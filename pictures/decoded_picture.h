@@ -15,10 +15,11 @@ namespace wufu::pictures {
 
 // How the bytes of one pixel lie in memory.
 enum class PixelLayout {
-  // Three bytes: red, green, blue. JPEG pictures.
+  // Three bytes: red, green, blue. JPEG and PCX pictures.
   rgb,
   // Four bytes: blue, green, red, alpha; alpha straight, not premultiplied. PNG pictures and
-  // every other kind that decodes. Alpha is applied only when the picture is drawn.
+  // the kinds that Qt's readers decode (BMP, icon, cursor, GIF). Alpha is applied only when the
+  // picture is drawn.
   bgra,
 };
 
@@ -84,10 +85,9 @@ std::optional<PictureClaim> claim_picture(std::span<const std::uint8_t> image);
 
 // Decodes an image file as stored behind a picture's length word (an empty span for a picture of
 // length 0 or less). Every failure is silent and gives no picture: an unknown or too short image,
-// damaged data, a picture beyond the pixel cap, a pixel buffer that cannot be had, or a kind that
-// has no decoder here (PCX). The gate is asked before the pixels are allocated; the first form
-// asks none, the second takes the pixel bytes from the budget and gives no picture when they are
-// not left.
+// damaged data, a picture beyond the pixel cap or a pixel buffer that cannot be had. The gate is
+// asked before the pixels are allocated; the first form asks none, the second takes the pixel bytes
+// from the budget and gives no picture when they are not left.
 std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image);
 std::optional<DecodedPicture> decode_picture(std::span<const std::uint8_t> image,
                                              PictureBudget& budget);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QTimerEvent>
+#include <QVariant>
 
 #include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
@@ -27,7 +29,8 @@ std::shared_ptr<pictures::PictureBudget> budget_for(const CreateContext& context
 PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& context)
     : ControlWidget(context),
       properties_(std::move(properties)),
-      decode_(properties_.picture, *budget_for(context)) {
+      decode_(properties_.picture, *budget_for(context)),
+      budget_(budget_for(context)) {
   // The box paints every pixel of its client area itself, so nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
@@ -109,6 +112,68 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   } else {
     draw();
   }
+}
+
+bool PictureBox::animates() const {
+  if (!animation_asked_) {
+    animation_asked_ = true;
+    // Only a GIF is opened as an animation; a picture of another kind, or one that did not decode,
+    // stays as it is.
+    if (plays_animation() &&
+        pictures::recognise_picture(properties_.picture) == pictures::PictureKind::gif) {
+      const pictures::DecodedPicture* first = picture();
+      if (first != nullptr) {
+        animation_ = pictures::GifAnimation::open(
+            properties_.picture, [this](std::int64_t bytes) { return budget_->reserve(bytes); });
+        if (animation_ &&
+            (animation_->width() != first->width || animation_->height() != first->height))
+          animation_.reset();
+      }
+    }
+  }
+  return animation_ != nullptr;
+}
+
+int PictureBox::animation_frame() const {
+  return animation_ ? animation_->frame() : 0;
+}
+
+int PictureBox::animation_delay_ms() const {
+  return animation_ ? animation_->delay_ms() : 0;
+}
+
+bool PictureBox::animation_ended() const {
+  return animation_ && animation_->ended();
+}
+
+bool PictureBox::advance_animation() {
+  frame_timer_.stop();
+  if (!animates() || animation_->ended()) return false;
+  const bool advanced = drawing()->change_picture(
+      [this](pictures::DecodedPicture& picture) { return animation_->advance(picture); });
+  if (!advanced) return false;
+  update(client_area());
+  if (shown_) frame_timer_.start(animation_->delay_ms(), Qt::PreciseTimer, this);
+  return true;
+}
+
+void PictureBox::showEvent(QShowEvent* event) {
+  ControlWidget::showEvent(event);
+  shown_ = true;
+  // The frame shown stays its whole delay from now.
+  if (animates() && !animation_->ended())
+    frame_timer_.start(animation_->delay_ms(), Qt::PreciseTimer, this);
+}
+
+void PictureBox::hideEvent(QHideEvent* event) {
+  ControlWidget::hideEvent(event);
+  shown_ = false;
+  frame_timer_.stop();
+}
+
+void PictureBox::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != frame_timer_.timerId()) return ControlWidget::timerEvent(event);
+  advance_animation();
 }
 
 Control* create_picture_box(const PictureBoxProperties& properties, const CreateContext& context) {

@@ -75,6 +75,16 @@ class PictureDrawing {
   void draw(QPainter& painter, const PictureDestination& destination, QRgb composition,
             int screen_depth);
 
+  // Lets `change` rewrite the picture's pixels in place (the next frame of an animation, of the
+  // same size and layout). The kept copy, which may share those pixels, is dropped first; the
+  // next draw makes it again from the new pixels. Gives what `change` gave.
+  template <class Change>
+  bool change_picture(Change&& change) {
+    scaled_ = QImage();
+    scaled_size_ = QSize();
+    return change(picture_);
+  }
+
  private:
   DecodedPicture picture_;
   QImage scaled_;

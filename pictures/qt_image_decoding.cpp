@@ -1,17 +1,32 @@
 #include "pictures/qt_image_decoding.h"
 
-#include <QIODevice>
+#include "pictures/qt_image_reader.h"
+
 #include <QImage>
 #include <QImageReader>
 
-#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <new>
 
 namespace wufu::pictures {
 
-namespace {
+std::optional<QSize> announced_size(Reader& r) {
+  QSize announced = r.reader.size();
+  if (!announced.isValid()) return std::nullopt;
+  // Qt's GIF reader gives the size of the first frame, which may cover only part of the picture;
+  // every frame it decodes has the size of the logical screen, which the header gives.
+  if (r.reader.format() == "gif") {
+    const auto image = r.bytes.bytes();
+    if (image.size() < 10) return std::nullopt;
+    announced = QSize(image[6] | (image[7] << 8), image[8] | (image[9] << 8));
+  }
+  if (!fits_pixel_cap(announced.width(), announced.height())) return std::nullopt;
+  return announced;
+}
+
+bool readable(std::span<const std::uint8_t> image, PictureKind kind) {
+  return reader_format(kind) != nullptr && image.size() <= std::size_t(INT_MAX);
+}
 
 const char* reader_format(PictureKind kind) {
   switch (kind) {
@@ -28,64 +43,32 @@ const char* reader_format(PictureKind kind) {
   }
 }
 
-// The stored bytes as a device, read in place. Unlike a QBuffer it refuses a seek outside the
-// bytes without a warning: a damaged header may send a reader anywhere, and decoding stays
-// silent.
-class ImageBytes : public QIODevice {
- public:
-  explicit ImageBytes(std::span<const std::uint8_t> image) : image_(image) {}
-
-  bool isSequential() const override { return false; }
-  qint64 size() const override { return static_cast<qint64>(image_.size()); }
-  bool seek(qint64 pos) override {
-    if (pos < 0 || pos > size()) return false;
-    return QIODevice::seek(pos);
+bool copy_to_bgra(const QImage& image, DecodedPicture& picture) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  if (argb.isNull() || argb.width() != picture.width || argb.height() != picture.height ||
+      picture.layout != PixelLayout::bgra ||
+      picture.pixels.size() != std::size_t(picture.row_bytes()) * picture.height)
+    return false;
+  std::uint8_t* out = picture.pixels.data();
+  bool all_full = true;
+  for (int y = 0; y < picture.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < picture.width; ++x, out += 4) {
+      out[0] = static_cast<std::uint8_t>(qBlue(line[x]));
+      out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+      out[2] = static_cast<std::uint8_t>(qRed(line[x]));
+      out[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
+      all_full = all_full && out[3] == 255;
+    }
   }
-
- protected:
-  qint64 readData(char* data, qint64 max) override {
-    const qint64 at = pos();
-    const qint64 count = std::clamp<qint64>(size() - at, 0, max);
-    if (count > 0) std::memcpy(data, image_.data() + at, static_cast<std::size_t>(count));
-    return count;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  std::span<const std::uint8_t> image_;
-};
-
-// A reader over the stored bytes in place.
-struct Reader {
-  ImageBytes bytes;
-  QImageReader reader;
-
-  Reader(std::span<const std::uint8_t> image, const char* format) : bytes(image) {
-    bytes.open(QIODevice::ReadOnly);
-    reader.setDevice(&bytes);
-    reader.setFormat(format);
-  }
-};
-
-// The size the header announces, when it is within the pixel cap. A reader that cannot tell the
-// size before it decodes gives nothing: nothing is allocated for a picture of unknown size.
-std::optional<QSize> announced_size(QImageReader& reader) {
-  const QSize announced = reader.size();
-  if (!announced.isValid() || !fits_pixel_cap(announced.width(), announced.height()))
-    return std::nullopt;
-  return announced;
+  picture.alpha_all_full = all_full;
+  return true;
 }
-
-bool readable(std::span<const std::uint8_t> image, PictureKind kind) {
-  return reader_format(kind) != nullptr && image.size() <= std::size_t(INT_MAX);
-}
-
-}  // namespace
 
 std::optional<PictureClaim> claim_with_qt(std::span<const std::uint8_t> image, PictureKind kind) {
   if (!readable(image, kind)) return std::nullopt;
   Reader r(image, reader_format(kind));
-  const auto size = announced_size(r.reader);
+  const auto size = announced_size(r);
   if (!size) return std::nullopt;
   return PictureClaim{kind, size->width(), size->height(), PixelLayout::bgra};
 }
@@ -94,15 +77,13 @@ std::optional<DecodedPicture> decode_with_qt(std::span<const std::uint8_t> image
                                              const PixelGate& gate) {
   if (!readable(image, kind)) return std::nullopt;
   Reader r(image, reader_format(kind));
-  const auto size = announced_size(r.reader);
+  const auto size = announced_size(r);
   if (!size) return std::nullopt;
   // The reservation covers the picture; the reader's own images live only until it is copied.
   auto reservation = pass_gate(gate, pixel_bytes(size->width(), size->height(), PixelLayout::bgra));
   if (!reservation) return std::nullopt;
   QImage decoded;
   if (!r.reader.read(&decoded) || decoded.size() != *size) return std::nullopt;
-  decoded = decoded.convertToFormat(QImage::Format_ARGB32);
-  if (decoded.isNull()) return std::nullopt;
 
   DecodedPicture picture;
   picture.kind = kind;
@@ -115,19 +96,7 @@ std::optional<DecodedPicture> decode_with_qt(std::span<const std::uint8_t> image
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  std::uint8_t* out = picture.pixels.data();
-  bool all_full = true;
-  for (int y = 0; y < picture.height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
-    for (int x = 0; x < picture.width; ++x, out += 4) {
-      out[0] = static_cast<std::uint8_t>(qBlue(line[x]));
-      out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
-      out[2] = static_cast<std::uint8_t>(qRed(line[x]));
-      out[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
-      all_full = all_full && out[3] == 255;
-    }
-  }
-  picture.alpha_all_full = all_full;
+  if (!copy_to_bgra(decoded, picture)) return std::nullopt;
   return picture;
 }
 

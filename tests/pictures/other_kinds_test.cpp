@@ -1,5 +1,5 @@
 // The kinds that no stored picture uses decode through Qt's image readers into straight BGRA;
-// PCX has no reader and gives no picture.
+// PCX has a decoder of its own (pcx_decoding_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -69,7 +69,32 @@ TEST(OtherKinds, GifGivesItsFirstFrame) {
   EXPECT_EQ(picture->pixels, (PixelBuffer{0x00, 0x00, 0xFF, 0xFF}));
 }
 
-TEST(OtherKinds, PcxGivesNoPicture) {
+// Every frame that Qt's GIF reader gives has the size of the logical screen, which its first
+// frame may cover only in part: a GIF whose only frame is 2 x 1 at (1, 1) of a 4 x 3 screen is a
+// picture of 4 x 3, claimed so before it decodes.
+TEST(OtherKinds, AGifIsTheSizeOfItsScreenWhateverItsFirstFrame) {
+  const Bytes gif = {'G',  'I',  'F',  '8',  '9',  'a',  4, 0, 3, 0, 0x80, 0, 0,  //
+                     0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF,                          //
+                     0x2C, 1,    0,    1,    0,    2,    0, 1, 0, 0,              //
+                     0x02, 0x02, 0x44, 0x0A, 0x00, 0x3B};
+  const auto claim = claim_picture(gif);
+  ASSERT_TRUE(claim);
+  EXPECT_EQ(claim->width, 4);
+  EXPECT_EQ(claim->height, 3);
+  const auto picture = decode_picture(gif);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width, 4);
+  ASSERT_EQ(picture->height, 3);
+  // The frame's two pixels, colours 0 (red) and 1 (blue), at (1, 1) and (2, 1).
+  const QRgb frame[] = {qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 255)};
+  for (const int x : {1, 2}) {
+    const auto* p = &picture->pixels[(4 + x) * 4];
+    EXPECT_EQ(qRgba(p[2], p[1], p[0], p[3]), frame[x - 1]) << x;
+  }
+}
+
+// A PCX of nothing but the first twelve bytes of its header.
+TEST(OtherKinds, PcxHeaderCutShortGivesNoPicture) {
   for (const Bytes& pcx :
        {Bytes{0x0A, 5, 1, 8, 0, 0, 0, 0, 3, 0, 3, 0}, Bytes{0x0A, 3, 1, 1, 0, 0, 0, 0, 3, 0, 3, 0}})
     EXPECT_FALSE(decode_picture(pcx));

@@ -211,7 +211,7 @@ TEST(PictureBoxPainting, APictureThatIsMissingOrDoesNotDecodeLeavesTheBackground
       {"a PNG damaged after its signature", damaged_png},
       {"a JPEG with a damaged header", damaged_jpeg},
       {"a BMP of nothing but its letters", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"an 8-bit PCX, which has no decoder", {0x0A, 5, 1, 8, 0, 0, 0, 0, 9, 9}},
+      {"an 8-bit PCX cut short in its header", {0x0A, 5, 1, 8, 0, 0, 0, 0, 9, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -195,7 +195,7 @@ TEST(DecodingAgainstABudget, NothingIsClaimedForWhatCannotDecode) {
   const Bytes cases[] = {
       {},
       {0xFF, 0xD8, 0xFF},
-      {0x0A, 0x05, 0x01, 0x08, 0, 0, 0, 0, 0, 0},               // PCX: no decoder here
+      {0x0A, 0x05, 0x01, 0x08, 0, 0, 0, 0, 0, 0},               // PCX: its header cut short
       testing::with_jpeg_size(small_jpeg(8, 8), 20000, 20000),  // beyond the pixel cap
   };
   for (const Bytes& image : cases) EXPECT_FALSE(claim_picture(image));

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
@@ -188,6 +189,168 @@ Bytes with_jpeg_size(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
     }
   }
   throw std::runtime_error("no frame header");
+}
+
+namespace {
+
+void put_u16_le(Bytes& bytes, std::size_t at, int value) {
+  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+void append_u16_le(Bytes& bytes, int value) {
+  bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  bytes.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+// LZW codes of `width` bits, least significant bit first, in sub-blocks of at most 255 bytes.
+class CodeWriter {
+ public:
+  explicit CodeWriter(int width) : width_(width) {}
+  void put(unsigned code) {
+    bits_ |= std::uint64_t(code) << count_;
+    count_ += width_;
+    while (count_ >= 8) {
+      bytes_.push_back(static_cast<std::uint8_t>(bits_ & 0xFF));
+      bits_ >>= 8;
+      count_ -= 8;
+    }
+  }
+  Bytes blocks() {
+    if (count_ > 0) bytes_.push_back(static_cast<std::uint8_t>(bits_ & 0xFF));
+    count_ = 0;
+    Bytes out;
+    for (std::size_t at = 0; at < bytes_.size(); at += 255) {
+      const std::size_t n = std::min<std::size_t>(255, bytes_.size() - at);
+      out.push_back(static_cast<std::uint8_t>(n));
+      out.insert(out.end(), bytes_.begin() + at, bytes_.begin() + at + n);
+    }
+    out.push_back(0);
+    return out;
+  }
+
+ private:
+  int width_;
+  std::uint64_t bits_ = 0;
+  int count_ = 0;
+  Bytes bytes_;
+};
+
+}  // namespace
+
+Bytes pcx_header(const PcxHeader& h) {
+  Bytes b(128, 0);
+  b[0] = 0x0A;
+  b[1] = static_cast<std::uint8_t>(h.version);
+  b[2] = static_cast<std::uint8_t>(h.encoding);
+  b[3] = static_cast<std::uint8_t>(h.bits);
+  put_u16_le(b, 4, h.x_min);
+  put_u16_le(b, 6, h.y_min);
+  put_u16_le(b, 8, h.x_max);
+  put_u16_le(b, 10, h.y_max);
+  put_u16_le(b, 12, 72);
+  put_u16_le(b, 14, 72);
+  for (std::size_t i = 0; i < h.sixteen.size() && i < 48; ++i) b[16 + i] = h.sixteen[i];
+  b[65] = static_cast<std::uint8_t>(h.planes);
+  put_u16_le(b, 66, h.bytes_per_line);
+  put_u16_le(b, 68, 1);
+  return b;
+}
+
+Bytes pcx_row(const Bytes& row) {
+  Bytes out;
+  for (std::size_t i = 0; i < row.size();) {
+    std::size_t n = 1;
+    while (i + n < row.size() && n < 63 && row[i + n] == row[i]) ++n;
+    if (n > 1 || row[i] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | n));
+    out.push_back(row[i]);
+    i += n;
+  }
+  return out;
+}
+
+Bytes pcx_palette(const Bytes& colours) {
+  Bytes out(769, 0);
+  out[0] = 0x0C;
+  std::copy_n(colours.begin(), std::min<std::size_t>(colours.size(), 768), out.begin() + 1);
+  return out;
+}
+
+Bytes encode_pcx(const PcxHeader& header, const Bytes& rows, const std::optional<Bytes>& palette) {
+  Bytes out = pcx_header(header);
+  const std::size_t line = std::size_t(header.bytes_per_line) * header.planes;
+  for (std::size_t at = 0; line > 0 && at + line <= rows.size(); at += line) {
+    const Bytes encoded = pcx_row(Bytes(rows.begin() + at, rows.begin() + at + line));
+    out.insert(out.end(), encoded.begin(), encoded.end());
+  }
+  if (palette) {
+    const Bytes p = pcx_palette(*palette);
+    out.insert(out.end(), p.begin(), p.end());
+  }
+  return out;
+}
+
+Bytes encode_gif(const GifRecipe& recipe) {
+  int table_bits = 2;
+  while ((std::size_t(1) << table_bits) < recipe.palette.size()) ++table_bits;
+  Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+  append_u16_le(out, recipe.width);
+  append_u16_le(out, recipe.height);
+  out.push_back(static_cast<std::uint8_t>(0x80 | ((table_bits - 1) << 4) | (table_bits - 1)));
+  out.push_back(0);  // background index
+  out.push_back(0);  // aspect
+  for (std::size_t i = 0; i < (std::size_t(1) << table_bits); ++i) {
+    const std::array<std::uint8_t, 3> c =
+        i < recipe.palette.size() ? recipe.palette[i] : std::array<std::uint8_t, 3>{};
+    out.insert(out.end(), c.begin(), c.end());
+  }
+  if (recipe.loops) {
+    const Bytes netscape = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S',  'C',
+                            'A',  'P',  'E',  '2', '.', '0', 0x03, 0x01};
+    out.insert(out.end(), netscape.begin(), netscape.end());
+    append_u16_le(out, *recipe.loops);
+    out.push_back(0);
+  }
+  const unsigned clear = 1u << table_bits;
+  // After a clear code the table holds clear + 2 codes; each literal after the first adds one.
+  // Clearing again before it reaches the next power of two keeps the codes one width.
+  const std::size_t literals_per_clear = std::max(1u, clear - 3);
+  for (const GifFrame& f : recipe.frames) {
+    if (f.control) {
+      out.insert(out.end(), {0x21, 0xF9, 0x04});
+      out.push_back(static_cast<std::uint8_t>((f.disposal << 2) | (f.transparent >= 0 ? 1 : 0)));
+      append_u16_le(out, f.delay_centiseconds);
+      out.push_back(static_cast<std::uint8_t>(f.transparent >= 0 ? f.transparent : 0));
+      out.push_back(0);
+    }
+    out.push_back(0x2C);
+    append_u16_le(out, f.left);
+    append_u16_le(out, f.top);
+    append_u16_le(out, f.width);
+    append_u16_le(out, f.height);
+    out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(table_bits));
+    CodeWriter codes(table_bits + 1);
+    codes.put(clear);
+    for (std::size_t i = 0; i < f.indices.size(); ++i) {
+      if (i > 0 && i % literals_per_clear == 0) codes.put(clear);
+      codes.put(f.indices[i]);
+    }
+    codes.put(clear + 1);
+    const Bytes blocks = codes.blocks();
+    out.insert(out.end(), blocks.begin(), blocks.end());
+  }
+  out.push_back(0x3B);
+  return out;
+}
+
+GifFrame gif_fill(const GifRecipe& recipe, std::uint8_t index, int delay_centiseconds) {
+  GifFrame f;
+  f.width = recipe.width;
+  f.height = recipe.height;
+  f.indices.assign(std::size_t(f.width) * f.height, index);
+  f.delay_centiseconds = delay_centiseconds;
+  return f;
 }
 
 }  // namespace wufu::pictures::testing
