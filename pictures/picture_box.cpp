@@ -6,7 +6,6 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimerEvent>
-#include <QVariant>
 
 #include "pictures/picture_box_accessible.h"
 #include "pictures/picture_box_placement.h"
