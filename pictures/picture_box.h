@@ -43,6 +43,9 @@ class PictureBox : public ControlWidget {
   // The colour depth of the box's screen, which picks the scaling filter; 0 when unknown.
   int screen_depth() const;
 
+  // Control
+  bool read_on_tab() const override { return true; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
