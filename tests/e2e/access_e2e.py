@@ -540,7 +540,7 @@ def case_page_keys(exe, assets):
             ("ctrl+Tab", "五福简介"),  # and at the end
             ("ctrl+Prior", "说明"),
             ("ctrl+Next", "五福简介"),
-            ("Tab", "五福简介"),  # plain Tab keeps its rule: no tab stop, nothing moves
+            ("Tab", "五福简介"),  # plain Tab moves no page (here, with a reader, it goes to the text)
             ("ctrl+Tab", "AR福"),
         ]
         for keys, page in steps:
