@@ -30,8 +30,9 @@ class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleImageIn
 
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    // Tab reaches it while an assistive technology is active (see Control::read_on_tab).
-    s.focusable = true;
+    // Tab reaches it while it is shown and an assistive technology is active (see
+    // Control::read_on_tab).
+    s.focusable = QAccessible::isActive() && !s.invisible;
     return s;
   }
 

@@ -495,7 +495,9 @@ def case_reader_session(exe, assets):
             # strip; Shift+Tab the other way.
             def focused():
                 node = session.focus
-                if node is None or not node.getState().contains(pyatspi.STATE_FOCUSED):
+                # Focused and focusable, or a reader (Orca's script for this toolkit) doubts it.
+                if node is None or not (node.getState().contains(pyatspi.STATE_FOCUSED) and
+                                        node.getState().contains(pyatspi.STATE_FOCUSABLE)):
                     return None
                 return (role(node), node.name)
             stops = [p for p in pages[8] if p[0] != "panel" and p != ("label", caption)]

@@ -4,6 +4,9 @@
 
 #include <QRect>
 
+#include <cctype>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "window/reading_order.h"
@@ -18,11 +21,23 @@ struct OrderCase {
   std::vector<std::size_t> expected;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ReadingOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(ReadingOrder, RowsFromTheTopEachFromItsStart) {
   EXPECT_EQ(reading_order(GetParam().places, GetParam().right_to_left), GetParam().expected)
       << GetParam().what;
+}
+
+std::string case_name(const ::testing::TestParamInfo<OrderCase>& info) {
+  std::string name = info.param.what;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"equal places keep their order",
                   {QRect(0, 0, 10, 10), QRect(0, 0, 10, 10), QRect(0, 0, 10, 10)},
                   false,
-                  {0, 1, 2}}));
+                  {0, 1, 2}}),
+    case_name);
 
 }  // namespace
 }  // namespace wufu::testing
