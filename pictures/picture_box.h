@@ -50,6 +50,9 @@ class PictureBox : public ControlWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The frame, the fill and the picture where `region` needs them.
+  void paint_box(QPainter& painter, const QRegion& region);
+
   // The decoded picture's drawing once the decode has been waited for.
   pictures::PictureDrawing* drawing() const;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -129,6 +131,32 @@ TEST(PageAccessibility, TheNoticeBoxIsLabelledByItsCaption) {
   click_tab(*tabs, 8);
   EXPECT_TRUE(showing(caption));
   w.window_widget()->hide();
+}
+
+// A text or a picture that Tab reached for a screen reader shows the style's focus indicator
+// while it has the focus, and looks as before once the focus has left.
+TEST(PageAccessibility, AFocusedTextOrPictureShowsTheFocusIndicator) {
+  LoadedWindow w(stored_block());
+  ASSERT_TRUE(w.ok()) << w.error();
+  QWidget* window = w.window_widget();
+  auto* tabs = dynamic_cast<TabControl*>(w.widget(tabs_id));
+  ASSERT_NE(tabs, nullptr);
+  window->show();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  click_tab(*tabs, 1);  // AR福: 标签1 and the two pictures
+  for (const char* name : {"标签1", "图片框1"}) {
+    QWidget* control = tabs->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(control, nullptr) << name;
+    tabs->strip()->setFocus(Qt::OtherFocusReason);
+    const QImage before = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus()) << name;
+    EXPECT_NE(control->grab().toImage(), before) << name;
+    tabs->strip()->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(control->grab().toImage(), before) << name;
+  }
+  window->hide();
 }
 
 }  // namespace
