@@ -55,6 +55,12 @@ QStyleOptionGroupBox GroupBox::style_option() const {
   return option;
 }
 
+QRect GroupBox::caption_rect() const {
+  if (caption_.isEmpty()) return {};
+  const QStyleOptionGroupBox option = style_option();
+  return style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+}
+
 void GroupBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setFont(font_);

@@ -22,6 +22,8 @@ class GroupBox : public ControlWidget {
   const QFont& caption_font() const { return font_; }
   // The brush colour: the stored background colour, or the face colour now for the unset one.
   QColor background() const;
+  // Where the style draws the caption, in the box's own pixels; empty without a caption.
+  QRect caption_rect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

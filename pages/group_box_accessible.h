@@ -1,5 +1,6 @@
-// What a group box offers assistive technology: a grouping named by its caption as shown, whose
-// children are the controls it frames.
+// What a group box offers assistive technology: a grouping named by its caption as shown and
+// labelled by it; its children are the caption, a label of its own where the style draws it, and
+// then the controls it frames.
 #pragma once
 
 namespace wufu {

@@ -9,12 +9,12 @@
 
 #include <algorithm>
 
-#include "pages/multi_row_tab_bar_accessible.h"
+#include "pages/tab_strip_accessible.h"
 
 namespace wufu {
 
 MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent) {
-  offer_multi_row_tab_bar_accessibility();
+  offer_tab_strip_accessibility();
   setFocusPolicy(Qt::TabFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover);
@@ -46,12 +46,12 @@ QString MultiRowTabBar::tabText(int index) const {
 
 void MultiRowTabBar::setCurrentIndex(int index) {
   if (index < 0 || index >= count() || index == current_) return;
+  const int previous = current_;
   current_ = index;
   update();
   // Screen readers hear the new tab, as on the toolkit's tab bar.
   if (QAccessible::isActive()) {
-    QAccessibleEvent renamed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    announce_tab_selection(*this, previous, index);
     if (hasFocus()) {
       QAccessibleEvent focused(this, QAccessible::Focus);
       focused.setChild(index);
@@ -59,6 +59,11 @@ void MultiRowTabBar::setCurrentIndex(int index) {
     }
   }
   emit currentChanged(index);
+}
+
+void MultiRowTabBar::focusInEvent(QFocusEvent* event) {
+  announce_focused_tab_soon(*this);
+  QWidget::focusInEvent(event);
 }
 
 bool MultiRowTabBar::vertical() const {

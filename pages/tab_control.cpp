@@ -1,16 +1,23 @@
 #include "pages/tab_control.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "pages/page_switch.h"
+#include "pages/tab_control_accessible.h"
 #include "pages/tab_strip.h"
 #include "window/gbk.h"
 #include "window/kept_image.h"
+#include "window/page_visibility.h"
 #include "window/platform_values.h"
+#include "window/reading_order.h"
 
 namespace wufu {
 
@@ -144,7 +151,18 @@ void TabControl::set_current_page(int page) {
 
 void TabControl::apply_current_page(bool move_focus) {
   const auto page = static_cast<std::size_t>(current_ < 0 ? 0 : current_);
+  // The focus on a page control (a text or picture that Tab reached for a screen reader).
+  QPointer<QWidget> focused = QApplication::focusWidget();
+  const bool focus_on_page = focused != nullptr && strip_ != nullptr && focused != strip_ &&
+                             isAncestorOf(focused) && !strip_->isAncestorOf(focused);
   const PageSwitch done = show_page(controls_, runs_, page, this);
+  for (const auto* changed : {&done.hidden, &done.shown}) {
+    for (const SwitchedControl& c : *changed) {
+      if (auto* w = dynamic_cast<QWidget*>(c.control)) {
+        announce_page_visibility(*w, changed == &done.shown);
+      }
+    }
+  }
   if (strip_ == nullptr) {
     // Without a strip nothing is drawn under the page controls; the window repaints where the
     // hidden ones were.
@@ -155,8 +173,46 @@ void TabControl::apply_current_page(bool move_focus) {
     }
     return;
   }
-  if (!move_focus) return;
-  if (Control* focus = page_focus_target(controls_, done.shown)) focus->take_focus();
+  if (move_focus) {
+    if (Control* focus = page_focus_target(controls_, done.shown)) focus->take_focus();
+  }
+  // A text or picture that had the focus went with its page: the focus goes to the strip, on the
+  // new page's tab, not wherever the toolkit passed it on, unless the switch gave it to a control
+  // of the new page.
+  if (focus_on_page && (focused == nullptr || !focused->isVisible())) {
+    const QWidget* now = QApplication::focusWidget();
+    const bool on_new_page = now != nullptr && now != focused && now->isVisible() &&
+                             isAncestorOf(now) && !strip_->isAncestorOf(now) && now != strip_;
+    if (now != strip_ && !on_new_page) take_focus();
+  }
+}
+
+std::vector<QWidget*> TabControl::children_in_reading_order() const {
+  std::vector<QWidget*> order;
+  if (strip_ != nullptr) order.push_back(strip_);
+  const auto placed = [&](const QWidget* w) {
+    return std::find(order.begin(), order.end(), w) != order.end();
+  };
+  const bool right_to_left = layoutDirection() == Qt::RightToLeft;
+  for (const PageRun& run : runs_) {
+    std::vector<QWidget*> page;
+    std::vector<QRect> places;
+    for (ControlId id : run) {
+      auto* w = dynamic_cast<QWidget*>(controls_.control(id));
+      if (w == nullptr || w == this || w->parentWidget() != this || placed(w) ||
+          std::find(page.begin(), page.end(), w) != page.end()) {
+        continue;
+      }
+      page.push_back(w);
+      places.push_back(w->geometry());
+    }
+    for (std::size_t i : reading_order(places, right_to_left)) order.push_back(page[i]);
+  }
+  for (QObject* child : children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w != nullptr && !w->isWindow() && !placed(w)) order.push_back(w);
+  }
+  return order;
 }
 
 bool TabControl::switch_page(int step) {
@@ -285,6 +341,7 @@ void TabControl::changeEvent(QEvent* event) {
 
 Control* create_tab_control(const TabControlProperties& properties, const CreateContext& context) {
   if (window_widget(context) == nullptr) return nullptr;
+  offer_tab_control_accessibility();
   return new TabControl(properties, context);
 }
 

@@ -47,6 +47,10 @@ class TabControl : public ControlWidget {
   // Whether the frame round the panel is kept for the next paint.
   bool keeps_frame() const { return !frame_.isNull(); }
 
+  // The direct children as a reader goes through them: the strip, then page by page the page's
+  // controls in reading order (see reading_order.h), then any other child.
+  std::vector<QWidget*> children_in_reading_order() const;
+
   // Control
   // The window keeps its focus across this notice, so the page is shown without moving it.
   void window_shown_notice() override { apply_current_page(false); }

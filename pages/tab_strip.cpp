@@ -9,11 +9,19 @@
 
 #include <utility>
 
+#include "pages/tab_strip_accessible.h"
 #include "window/kept_image.h"
 
 namespace wufu {
 
 TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {
+  offer_tab_strip_accessibility();
+  // The toolkit tells screen readers about the newly selected tab alone; the strip's name and
+  // the tab that was selected change too.
+  connect(this, &QTabBar::currentChanged, this, [this](int index) {
+    announce_tab_selection(*this, selected_, index);
+    selected_ = index;
+  });
   for (QToolButton* scroll : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
     scroll->setFocusPolicy(Qt::NoFocus);
   }
@@ -98,6 +106,7 @@ bool TabStrip::event(QEvent* event) {
     kept_ = QPixmap();
     seen_look_ = Look();
   }
+  if (event->type() == QEvent::FocusIn) announce_focused_tab_soon(*this);
   return QTabBar::event(event);
 }
 

@@ -86,6 +86,7 @@ class TabStrip : public QTabBar {
   // same look on, so that the first paint and each page switch make none.
   Look seen_look_;
   bool keeping_ = false;  // painting into the kept image
+  int selected_ = -1;     // the selected tab, as assistive technology was last told
 };
 
 }  // namespace wufu

@@ -85,11 +85,16 @@ int PictureBox::screen_depth() const {
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   QPainter painter(this);
+  paint_box(painter, event->region());
+  draw_focus_frame(painter, *this);
+}
+
+void PictureBox::paint_box(QPainter& painter, const QRegion& region) {
   draw_control_frame(painter, rect(), static_cast<int>(properties_.border_style),
                      enabled_palette(this));
 
   const QRect client = client_area();
-  const QRegion dirty = event->region() & client;
+  const QRegion dirty = region & client;
   if (dirty.isEmpty()) return;
   painter.setClipRegion(dirty);
   const QColor background = background_colour();

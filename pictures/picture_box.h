@@ -67,6 +67,9 @@ class PictureBox : public ControlWidget {
   // The colour depth of the box's screen, which picks the scaling filter; 0 when unknown.
   int screen_depth() const;
 
+  // Control
+  bool read_on_tab() const override { return true; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -74,6 +77,9 @@ class PictureBox : public ControlWidget {
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  // The frame, the fill and the picture where `region` needs them.
+  void paint_box(QPainter& painter, const QRegion& region);
+
   // The decoded picture's drawing once the decode has been waited for.
   pictures::PictureDrawing* drawing() const;
 

@@ -28,6 +28,14 @@ class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleImageIn
     return QAccessibleWidget::text(t);
   }
 
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    // Tab reaches it while it is shown and an assistive technology is active (see
+    // Control::read_on_tab).
+    s.focusable = QAccessible::isActive() && !s.invisible;
+    return s;
+  }
+
   QString imageDescription() const override { return picture_description(box_->objectName()); }
 
   // Where the picture is drawn: its size as shown, and its top-left corner on the screen; a box

@@ -116,10 +116,12 @@ void Label::paintEvent(QPaintEvent* event) {
   }
   if (paints_kept_image(ratio)) {
     draw_kept_image(painter, event->rect().topLeft(), kept_, event->rect());
-    return;
+  } else {
+    ++paints_since_change_;
+    paint_label(painter, event->rect(), event->region());
   }
-  ++paints_since_change_;
-  paint_label(painter, event->rect(), event->region());
+  // Over the painting, kept or not: the focus comes and goes without changing it.
+  draw_focus_frame(painter, *this);
 }
 
 bool Label::paints_kept_image(qreal ratio) const {

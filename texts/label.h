@@ -44,6 +44,9 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   // Whether the next paint at this device pixel ratio copies the kept image of the label.
   bool paints_kept_image(qreal ratio) const;
 
+  // Control
+  bool read_on_tab() const override { return true; }
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -63,6 +63,9 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = true;
     s.multiLine = label_->properties().word_wrap == multi_line;
+    // Tab reaches it while it is shown and an assistive technology is active (see
+    // Control::read_on_tab).
+    s.focusable = QAccessible::isActive() && !s.invisible;
     return s;
   }
 

@@ -45,6 +45,10 @@ class Control {
   // Whether the control takes the keyboard focus at all, and giving it the focus.
   virtual bool takes_focus() const { return false; }
   virtual void take_focus() {}
+
+  // Whether the control is a text or a picture of the page, which Tab reaches while an assistive
+  // technology is active so that a screen reader speaks it.
+  virtual bool read_on_tab() const { return false; }
 };
 
 // The controls of one window by id, complete once the builder has created all of them. Kinds that

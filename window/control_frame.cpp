@@ -3,6 +3,9 @@
 #include <qdrawutil.h>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWidget>
 
 namespace wufu {
 
@@ -74,6 +77,19 @@ void draw_control_frame(QPainter& painter, const QRect& rect, int border_style,
     default:
       break;
   }
+}
+
+void draw_focus_frame(QPainter& painter, const QWidget& control) {
+  if (!control.hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(&control);
+  // The focus reaches these controls by the keyboard alone; styles show the indicator only then.
+  option.state |= QStyle::State_KeyboardFocusChange;
+  option.backgroundColor = control.palette().color(QPalette::Window);
+  painter.save();
+  painter.setClipping(false);
+  control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &control);
+  painter.restore();
 }
 
 }  // namespace wufu

@@ -6,6 +6,7 @@
 
 class QPainter;
 class QPalette;
+class QWidget;
 
 namespace wufu {
 
@@ -21,5 +22,9 @@ QRect control_inner_area(const QRect& rect, int border_style);
 // of `palette`'s current colour group.
 void draw_control_frame(QPainter& painter, const QRect& rect, int border_style,
                         const QPalette& palette);
+
+// Draws the style's focus indicator round the whole of `control` while it has the keyboard focus
+// (a text or picture that Tab reached while a screen reader runs); nothing otherwise.
+void draw_focus_frame(QPainter& painter, const QWidget& control);
 
 }  // namespace wufu

@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -28,6 +29,7 @@
 #include "window/platform_values.h"
 #include "window/program_icon.h"
 #include "window/readable_palette.h"
+#include "window/reading_order.h"
 #include "window/widget_geometry.h"
 #include "window/window_background.h"
 #include "window/x11_window_hints.h"
@@ -291,6 +293,9 @@ bool MainWindow::move_page(int step) {
 void MainWindow::move_focus(bool forward) {
   if (!controls_) return;
   // Tab-stop controls that are visible and enabled, in tab order (record order among equals).
+  // While an assistive technology is active, also every control that takes the focus and every
+  // text and picture, in reading order: a screen reader speaks each as Tab reaches it.
+  const bool reading = QAccessible::isActive();
   struct Stop {
     std::uint32_t order;
     QWidget* widget;
@@ -298,18 +303,37 @@ void MainWindow::move_focus(bool forward) {
   std::vector<Stop> stops;
   for (std::size_t i = 1; i < controls_->size(); ++i) {
     const Record& r = controls_->record_at(i);
-    auto* w = dynamic_cast<QWidget*>(controls_->control_at(i));
-    if (w != nullptr && r.common.tab_stop() && w->isVisible() && w->isEnabled()) {
+    Control* control = controls_->control_at(i);
+    auto* w = dynamic_cast<QWidget*>(control);
+    if (w == nullptr || !w->isVisible() || !w->isEnabled()) continue;
+    if (r.common.tab_stop() || (reading && (control->takes_focus() || control->read_on_tab()))) {
       stops.push_back({r.common.tab_order, w});
     }
   }
   if (stops.empty()) return;
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const Stop& a, const Stop& b) { return a.order < b.order; });
+  if (reading) {
+    // Where each stop shows what takes the focus (a tab control's strip, not its whole area).
+    std::vector<QRect> places;
+    for (const Stop& s : stops) {
+      const QWidget* shown = s.widget->focusProxy() != nullptr ? s.widget->focusProxy() : s.widget;
+      places.emplace_back(shown->mapTo(this, QPoint()), shown->size());
+    }
+    std::vector<Stop> ordered;
+    for (std::size_t i : reading_order(places, layoutDirection() == Qt::RightToLeft)) {
+      ordered.push_back(stops[i]);
+    }
+    stops = std::move(ordered);
+  } else {
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.order < b.order; });
+  }
   QWidget* focused = QApplication::focusWidget();
   std::size_t at = stops.size();
   for (std::size_t i = 0; i < stops.size(); ++i) {
-    if (stops[i].widget == focused) at = i;
+    // A control whose focus proxy has the focus (the strip of a tab control) has it too.
+    for (QWidget* w = stops[i].widget; w != nullptr; w = w->focusProxy()) {
+      if (w == focused) at = i;
+    }
   }
   std::size_t next = 0;
   if (at == stops.size()) {

@@ -7,6 +7,11 @@ Run as: access_e2e.py CASE EXECUTABLE [ASSETS]
 Cases on a private X desktop (xdesktop.Desktop: its own Xvfb and openbox):
   screen_reader    the accessibility tree over AT-SPI (a private session bus and AT-SPI bus, read
                    with pyatspi) on the pages 五福简介, AR福 and 说明; prints the tree of 说明
+  reader_session   one long-lived client that keeps libatspi's caches, as a screen reader does:
+                   through all nine pages and back by keys, then in another order through the
+                   tabs' press actions, it reads after each switch what is showing and visible,
+                   in reading order; the tab count, the notice box's caption, and Tab through
+                   the page's texts and pictures while a screen reader is active
   page_keys        Ctrl+Tab, Ctrl+PageDown, Ctrl+Shift+Tab and Ctrl+PageUp, each from a page
                    where it must move; Esc still ends the program with status 0
   focus_indicator  the tab strip looks different with and without the keyboard focus
@@ -303,13 +308,19 @@ def case_screen_reader(exe, assets):
                           "标签10 line by line: %r" % lines)
             if caption == "说明":
                 box = next(c for c in children(tabs) if role(c) == "panel")
+                # Its caption, a label of its own at the top edge, then 标签8.
                 inside = [c for c in children(box) if showing(c)]
-                check([(role(c), c.name) for c in inside] == [("label", texts["标签8"])],
-                      "the group box holds 标签8: %r" % [(role(c), c.name) for c in inside])
+                check([(role(c), c.name) for c in inside]
+                      == [("label", "版权声明："), ("label", texts["标签8"])],
+                      "the group box holds its caption and 标签8: %r"
+                      % [(role(c), c.name) for c in inside])
                 bx, by, bw, bh = extents(box)
-                lx, ly, lw, lh = extents(inside[0])
-                check(bx <= lx and by <= ly and lx + lw <= bx + bw and ly + lh <= by + bh,
-                      "标签8 lies inside the group box")
+                for node in inside:
+                    lx, ly, lw, lh = extents(node)
+                    check(lw > 0 and lh > 0 and bx <= lx and by <= ly and lx + lw <= bx + bw
+                          and ly + lh <= by + bh, "%r lies inside the group box" % node.name[:8])
+                check(extents(inside[0])[1] < extents(inside[1])[1],
+                      "the caption stands above 标签8")
                 fx, fy, fw, fh = extents(frame)
                 for node in children(tabs):
                     if showing(node) and role(node) == "image":
@@ -320,6 +331,199 @@ def case_screen_reader(exe, assets):
                 print("\n".join(dump(frame)))
         desktop.key(desktop.window_of(program, TITLE), "Escape")
         status, err = program.end("Esc")
+        check(status == 0, "Esc: exit status %d (stderr: %s)" % (status, err))
+
+
+# --- One long-lived client, as a screen reader runs ---
+
+class Session:
+    """A client that runs libatspi's main loop for its whole life, as Orca does: the library then
+    keeps what it has read (states, names, children) and updates it only from the events the
+    program sends. Steps run inside the loop; each waits for a condition, checked whenever an
+    event arrives and every 50 ms, with the usual limit."""
+
+    def __init__(self):
+        from gi.repository import GLib
+        self.glib = GLib
+        self.pyatspi = atspi()
+        self.events = []
+        self.focus = None  # the source of the last focus event
+        self.failure = None
+        # What a screen reader listens to, so that the program sends it.
+        self.kinds = ("object:state-changed:showing", "object:state-changed:visible",
+                      "object:state-changed:focused", "object:state-changed:selected",
+                      "object:property-change:accessible-name", "object:children-changed",
+                      "focus:")
+        self.pyatspi.Registry.registerEventListener(self._event, *self.kinds)
+
+    def _event(self, event):
+        self.events.append((event.type, event.detail1))
+        if event.type.startswith("focus:") or (event.type == "object:state-changed:focused"
+                                               and event.detail1 == 1):
+            self.focus = event.source
+
+    def run(self, steps):
+        """Runs the generator `steps`; each value it yields is (what, probe): the next step
+        comes once probe() gives a true value, which is sent back into the generator."""
+        state = {"waiting": None, "since": 0.0}
+
+        def advance(value=None):
+            try:
+                what, probe = steps.send(value)
+            except StopIteration:
+                self.pyatspi.Registry.stop()
+                return
+            state["waiting"] = (what, probe)
+            state["since"] = time.monotonic()
+
+        def tick():
+            try:
+                if state["waiting"] is None:
+                    advance()
+                    return True
+                what, probe = state["waiting"]
+                value = probe()
+                if value:
+                    advance(value)
+                elif time.monotonic() - state["since"] > LIMIT:
+                    raise Failure("timed out after %gs waiting for %s" % (LIMIT, what))
+            except BaseException as failure:  # ends the loop; raised again outside it
+                self.failure = failure
+                self.pyatspi.Registry.stop()
+                return False
+            return True
+        self.glib.timeout_add(50, tick)
+        self.pyatspi.Registry.start()
+        self.pyatspi.Registry.deregisterEventListener(self._event, *self.kinds)
+        if self.failure is not None:
+            raise self.failure
+
+
+def readable(node):
+    """What a reader presents of the page: the objects that are showing and visible, in the
+    order of the tree, each with what it says (a text's whole text), as (role, name)."""
+    pyatspi = atspi()
+    out = []
+    for child in children(node):
+        state = child.getState()
+        if not (state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_VISIBLE)):
+            continue
+        out.append((role(child), child.name))
+        if role(child) != "page tab list":
+            out.extend(readable(child))
+    return out
+
+
+def case_reader_session(exe, assets):
+    texts = label_texts(assets)
+    descriptions = picture_descriptions(assets)
+
+    def label(n):
+        return ("label", texts["标签%d" % n])
+
+    def image(n):
+        return ("image", descriptions["图片框%d" % n])
+    caption = "版权声明："
+    # Each page in reading order: top to bottom, and left to right within a row.
+    pages = [
+        [label(10)],
+        [label(1), image(1), image(2)],
+        [label(2), image(3)],
+        [label(3), image(4)],
+        [label(4), image(5)],
+        [label(5), image(6)],
+        [label(6)],
+        [label(7)],
+        [("panel", caption), ("label", caption), label(8), image(7), label(9), image(8)],
+    ]
+    with Desktop() as desktop, AccessibilityBus(desktop) as bus:
+        program = desktop.start(exe, env=bus.env)
+        win = desktop.wait_window(program, TITLE)
+        session = Session()
+        pyatspi = session.pyatspi
+
+        def steps():
+            frame, tabs = tab_control_of(application_of(program))
+            strip = next(c for c in children(tabs) if role(c) == "page tab list")
+            # Everything once, hidden pages included, so that the client keeps what it saw.
+            for node in children(tabs):
+                node.getState(), node.name, list(children(node))
+            check(strip.childCount == 9, "the tab list holds nine tabs, not %d" % strip.childCount)
+            check([c.name for c in children(strip)] == CAPTIONS,
+                  "the tabs: %r" % [c.name for c in children(strip)])
+            for i, tab in enumerate(children(strip)):
+                check(role(tab) == "page tab" and tab.getIndexInParent() == i,
+                      "tab %d of 9: %s %d" % (i + 1, role(tab), tab.getIndexInParent()))
+
+            def now_at(page):
+                def probe():
+                    tab = strip[page]
+                    return tab is not None and tab.getState().contains(pyatspi.STATE_SELECTED) \
+                        and readable(tabs)[1:] == pages[page]
+                return probe
+
+            def reached(page, how):
+                yield ("%s to show %s in reading order (last read: %r)"
+                       % (how, CAPTIONS[page], readable(tabs)[1:]), now_at(page))
+                check(readable(tabs)[0] == ("page tab list", CAPTIONS[page]),
+                      "the strip names the page: %r" % (readable(tabs)[0],))
+
+            yield from reached(0, "the start")
+            # Through all nine pages and back by keys, the client reading each time.
+            desktop.activate(win)
+            for page in range(1, 9):
+                desktop.tool("xdotool", "key", "ctrl+Tab" if page % 2 else "ctrl+Next")
+                yield from reached(page, "the page keys")
+            for page in range(7, -1, -1):
+                desktop.tool("xdotool", "key", "ctrl+Prior" if page % 2 else "ctrl+shift+Tab")
+                yield from reached(page, "the page keys back")
+            # And in another order, through the tabs' press action, as a reader presses them.
+            for page in (8, 4, 0, 6, 1, 8, 3, 7, 2, 5, 0):
+                strip[page].queryAction().doAction(0)
+                yield from reached(page, "pressing the tab")
+
+            # The notice box is labelled by its caption.
+            strip[8].queryAction().doAction(0)
+            yield from reached(8, "pressing the tab")
+            box = next(c for c in children(tabs) if role(c) == "panel" and showing(c))
+            labels = [t.name for r in box.getRelationSet()
+                      if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                      for t in (r.getTarget(i) for i in range(r.getNTargets()))]
+            check(labels == [caption], "the box is labelled by %r" % labels)
+
+            # Tab goes through the page's texts and pictures in reading order, and back to the
+            # strip; Shift+Tab the other way.
+            def focused():
+                node = session.focus
+                # Focused and focusable, or a reader (Orca's script for this toolkit) doubts it.
+                if node is None or not (node.getState().contains(pyatspi.STATE_FOCUSED) and
+                                        node.getState().contains(pyatspi.STATE_FOCUSABLE)):
+                    return None
+                return (role(node), node.name)
+            stops = [p for p in pages[8] if p[0] != "panel" and p != ("label", caption)]
+            tour = stops + [("page tab", "说明")]
+            for stop in tour:
+                desktop.tool("xdotool", "key", "Tab")
+                yield "Tab to reach %r (focused: %r)" % (stop, focused()), \
+                    lambda: focused() == stop
+                if stop[0] == "label":
+                    node = next(n for n in children(box) + children(tabs) if n.name == stop[1])
+                    text = node.queryText()
+                    check(text.caretOffset == 0 and text.getText(0, -1) == stop[1],
+                          "a reader reads %r from its start" % stop[1][:20])
+            for stop in reversed(tour[:-1]):
+                desktop.tool("xdotool", "key", "shift+Tab")
+                yield "Shift+Tab to reach %r" % (stop,), lambda: focused() == stop
+            # A switch from a text leaves the focus on the strip, on the new page's tab.
+            desktop.tool("xdotool", "key", "ctrl+Tab")
+            yield from reached(0, "the page keys from a text")
+            yield "the focus back on the strip", lambda: focused() == ("page tab", "五福简介")
+            session.kinds_seen = sorted({t for t, _ in session.events})
+
+        session.run(steps())
+        print("events the client received: %s" % ", ".join(session.kinds_seen))
+        desktop.key(win, "Escape")
+        status, err = program.end("Esc", arrived=lambda: None)
         check(status == 0, "Esc: exit status %d (stderr: %s)" % (status, err))
 
 
@@ -338,7 +542,7 @@ def case_page_keys(exe, assets):
             ("ctrl+Tab", "五福简介"),  # and at the end
             ("ctrl+Prior", "说明"),
             ("ctrl+Next", "五福简介"),
-            ("Tab", "五福简介"),  # plain Tab keeps its rule: no tab stop, nothing moves
+            ("Tab", "五福简介"),  # plain Tab moves no page (here, with a reader, it goes to the text)
             ("ctrl+Tab", "AR福"),
         ]
         for keys, page in steps:

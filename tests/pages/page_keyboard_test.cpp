@@ -273,8 +273,11 @@ TEST(GroupBoxAccessibility, AGroupingNamedByItsCaptionAsShownHoldingItsChildren)
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->role(), QAccessible::Grouping);
   EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("版权声明：&"));
-  ASSERT_EQ(box->childCount(), 1);
-  EXPECT_EQ(box->child(0)->object(), w.widget(inside));
+  // Its caption, a label of its own that labels the box, then the controls it frames.
+  ASSERT_EQ(box->childCount(), 2);
+  EXPECT_EQ(box->child(0)->role(), QAccessible::StaticText);
+  EXPECT_EQ(box->child(0)->text(QAccessible::Name), QStringLiteral("版权声明：&"));
+  EXPECT_EQ(box->child(1)->object(), w.widget(inside));
   // Under the tab control, with the page's other controls.
   QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(w.widget(tabs_id));
   EXPECT_GE(tabs->indexOfChild(box), 0);

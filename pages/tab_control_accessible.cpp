@@ -1,0 +1,54 @@
+#include "pages/tab_control_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <vector>
+
+#include "pages/tab_control.h"
+
+namespace wufu {
+
+namespace {
+
+class TabControlAccessible : public QAccessibleWidget {
+ public:
+  explicit TabControlAccessible(TabControl* tabs) : QAccessibleWidget(tabs), tabs_(tabs) {}
+
+  int childCount() const override {
+    return static_cast<int>(tabs_->children_in_reading_order().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QWidget*> order = tabs_->children_in_reading_order();
+    if (index < 0 || index >= static_cast<int>(order.size())) return nullptr;
+    return QAccessible::queryAccessibleInterface(order[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    const std::vector<QWidget*> order = tabs_->children_in_reading_order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i] == child->object()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+ private:
+  TabControl* tabs_;
+};
+
+QAccessibleInterface* tab_control_accessible(const QString&, QObject* object) {
+  if (auto* tabs = qobject_cast<TabControl*>(object)) return new TabControlAccessible(tabs);
+  return nullptr;
+}
+
+}  // namespace
+
+void offer_tab_control_accessibility() {
+  static const bool offered = [] {
+    QAccessible::installFactory(&tab_control_accessible);
+    return true;
+  }();
+  (void)offered;
+}
+
+}  // namespace wufu
