@@ -321,6 +321,40 @@ TEST(LabelPicture, AHostileHeaderGivesNoPictureAndTheBackground) {
   }
 }
 
+// A label far larger than any screen, with a wide gradient frame, a gradient background, a tiled
+// picture and turned text, paints a part of itself as a small one does: only that part's pixels.
+TEST(LabelPicture, AHugeLabelPaintsOnlyThePartAskedFor) {
+  LabelProperties p = plain_label("国国");
+  p.background = 0x00336699;
+  p.border_style = 6;
+  p.gradient_border_width = 5000;
+  p.gradient_background_mode = 5;
+  p.picture = small_png();
+  p.picture_mode = 1;
+  auto font = parse_font_description(p.font);
+  font->escapement = 450;
+  p.font = write_font_description(*font);
+  ShownLabel shown(p, 20000, 20000);
+  ASSERT_TRUE(shown.window.ok()) << shown.window.error();
+  Label* label = shown.label();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->content_area(), QRect(5000, 5000, 10000, 10000));
+  for (const QPoint at : {QPoint(5000, 5000), QPoint(9996, 14996), QPoint(0, 0)}) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    label->render(&image, QPoint(), QRegion(QRect(at, QSize(40, 40))), QWidget::RenderFlags());
+    if (at.x() == 0) {
+      // The frame's outer edge: colour 1, the stored default grey.
+      EXPECT_TRUE(near(image.pixelColor(0, 20), QColor(0x80, 0x80, 0x80)));
+    } else {
+      // The picture's tiles, from the content's top-left.
+      EXPECT_EQ(image.pixelColor(0, 0), QColor(0x99, 0x66, 0x33)) << at.x();
+      EXPECT_EQ(image.pixelColor(2, 1), blue) << at.x();
+      EXPECT_EQ(image.pixelColor(3, 2), red) << at.x();
+    }
+  }
+}
+
 // A label of the text in a 16-pixel face whose lines are turned by `escapement`.
 LabelProperties turned_label(std::int32_t escapement, int vertical = 0) {
   LabelProperties p = plain_label("国国国一");
