@@ -14,6 +14,7 @@
 #include "tests/support/window_fixture.h"
 #include "tests/texts/label_fixture.h"
 #include "texts/label.h"
+#include "texts/label_accessible.h"
 #include "texts/label_text.h"
 #include "window/font_description.h"
 #include "window/gbk.h"
@@ -452,6 +453,29 @@ TEST(LabelTurnedText, TheTurnedBoxFitsTheAreaAtEveryAngle) {
       EXPECT_LE(box.bottom(), area.height() + 0.01) << tenths;
     }
   }
+}
+
+// What a screen reader is told of the lines' places follows the text: inside the gradient frame,
+// and turned with it.
+TEST(LabelTurnedText, ScreenReadersGetTheLinesWhereTheyAreShown) {
+  LabelProperties p = turned_label(0, 0);
+  p.border_style = 6;
+  p.gradient_border_width = 7;
+  ShownLabel flat(p, 120, 60);
+  ASSERT_TRUE(flat.window.ok());
+  std::vector<LabelLine> lines = label_lines(*flat.label());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rect.topLeft(), QPoint(7, 7));
+
+  ShownLabel turned(turned_label(900, 0), 60, 120);
+  ASSERT_TRUE(turned.window.ok());
+  lines = label_lines(*turned.label());
+  ASSERT_EQ(lines.size(), 1u);
+  const QRect line = lines[0].rect;
+  // Upwards from the bottom-left corner: taller than wide, its foot on the label's bottom.
+  EXPECT_GT(line.height(), line.width());
+  EXPECT_EQ(line.left(), 0);
+  EXPECT_EQ(line.bottom(), 119);
 }
 
 }  // namespace
