@@ -412,6 +412,20 @@ TEST(LabelTurnedText, AQuarterTurnLaysTheTextOutOnTheLabelsSide) {
   }
 }
 
+// The glyphs turn with their lines, whatever the orientation says.
+TEST(LabelTurnedText, TheOrientationIsKeptAndTurnsNothingApart) {
+  for (std::int32_t escapement : {0, 450, 900}) {
+    LabelProperties p = turned_label(escapement);
+    const QImage with_escapement = render_label(p, 80, 80);
+    for (std::int32_t orientation : {0, 900, -450}) {
+      auto font = parse_font_description(p.font);
+      font->orientation = orientation;
+      p.font = write_font_description(*font);
+      EXPECT_EQ(render_label(p, 80, 80), with_escapement) << escapement << " " << orientation;
+    }
+  }
+}
+
 TEST(LabelTurnedText, AWholeTurnIsNoTurn) {
   for (std::int32_t escapement : {3600, -3600, 7200}) {
     EXPECT_EQ(render_label(turned_label(escapement), 80, 40), render_label(turned_label(0), 80, 40))
