@@ -194,9 +194,7 @@ void Label::paint_label(QPainter& painter, const QRect& area, const QRegion& reg
   if (LabelPicture* picture = label_picture()) {
     const QScreen* s = screen();
     const int depth = s != nullptr ? std::max(s->depth(), 0) : 0;
-    paint_in_bands(painter, content_painted, [&](const QRect& band) {
-      picture->draw(painter, properties_.picture_mode, content, background, depth, band);
-    });
+    picture->draw(painter, properties_.picture_mode, content, background, depth, content_painted);
   }
   if (text_.isEmpty()) return;
   const TurnedText box = text_box();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "pictures/fitted_placement.h"
+#include "window/kept_image.h"
 #include "window/platform_values.h"
 
 namespace wufu {
@@ -114,9 +115,10 @@ QRect LabelPicture::placed(int mode, const QRect& content) const {
 }
 
 void LabelPicture::draw(QPainter& painter, int mode, const QRect& content, QColor composition,
-                        int screen_depth, const QRect& band) {
+                        int screen_depth, const QRect& area) {
   const QRect at = placed(mode, content);
-  if (at.isEmpty() || !band.intersects(content)) return;
+  const QRect painted = area & content;
+  if (at.isEmpty() || painted.isEmpty()) return;
   if (mode == tiled_mode) {
     const QRgb colour = picture().opaque() ? 0 : (composition.rgb() & RGB_MASK);
     if (tile_.isNull() || tile_colour_ != colour) {
@@ -124,14 +126,21 @@ void LabelPicture::draw(QPainter& painter, int mode, const QRect& content, QColo
       tile_colour_ = colour;
     }
     if (tile_.isNull()) return;
+    const QBrush tiles(tile_);
     painter.save();
     painter.setBrushOrigin(at.topLeft());
-    painter.fillRect(band & content, QBrush(tile_));
+    paint_in_bands(painter, painted, [&](const QRect& band) { painter.fillRect(band, tiles); });
     painter.restore();
     return;
   }
   const pictures::PictureDestination destination{at.left(), at.top(), at.width(), at.height()};
-  drawing_.draw(painter, destination, composition.rgb(), screen_depth);
+  const auto draw = [&] { drawing_.draw(painter, destination, composition.rgb(), screen_depth); };
+  if (pictures::draws_from_kept_copy(
+          pictures::device_pixels(at.size(), pictures::device_pixel_ratio(painter)))) {
+    paint_in_bands(painter, painted, [&](const QRect&) { draw(); });
+  } else {
+    draw();
+  }
 }
 
 }  // namespace wufu

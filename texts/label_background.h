@@ -57,9 +57,11 @@ class LabelPicture {
   QRect placed(int picture_mode, const QRect& content) const;
 
   // Draws the picture into `content` by the picture mode, composed over `composition` where it
-  // has alpha, within the painter's clip and `band` (the painter is clipped to it).
+  // has alpha, over `area` (the part of the content being painted) within the painter's clip:
+  // band by band (see paint_in_bands) where that copies pixels, tiles or a kept scaled copy, and
+  // in one call where the picture is drawn through the painter's transform.
   void draw(QPainter& painter, int picture_mode, const QRect& content, QColor composition,
-            int screen_depth, const QRect& band);
+            int screen_depth, const QRect& area);
 
  private:
   pictures::PictureDrawing drawing_;
