@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "pictures/composition.h"
+#include "pictures/picture_box.h"
+#include "pictures/picture_budget.h"
 #include "tests/support/window_fixture.h"
 #include "tests/texts/label_fixture.h"
 #include "texts/label.h"
@@ -320,6 +322,34 @@ TEST(LabelPicture, AHostileHeaderGivesNoPictureAndTheBackground) {
       EXPECT_EQ(ink_of(shown.image(), QColor(0x99, 0x66, 0x33)).pixels, 0);
     }
   }
+}
+
+// The picture takes its pixels from the budget that the window's pictures share, and a label
+// without a picture asks nothing of it.
+TEST(LabelPicture, SharesTheWindowsPictureBudget) {
+  struct Case {
+    std::int64_t limit;
+    bool picture;
+  } cases[] = {{pictures::PictureBudget::window_default, true},
+               {4 * 4 * 3, true},
+               {4 * 4 * 3 - 1, false},
+               {0, false}};
+  for (const Case& c : cases) {
+    pictures::PictureBudget::set_window_limit(c.limit);
+    LabelProperties p = empty_label();
+    p.picture = small_png();
+    ShownLabel shown(p, 30, 20);
+    ASSERT_TRUE(shown.window.ok());
+    EXPECT_EQ(shown.label()->picture() != nullptr, c.picture) << c.limit;
+    const auto budget = window_picture_budget(*shown.window.window_widget());
+    EXPECT_EQ(budget->used(), c.picture ? 4 * 3 * 4 : 0) << c.limit;
+  }
+  pictures::PictureBudget::set_window_limit(pictures::PictureBudget::window_default);
+
+  ShownLabel without(empty_label(), 30, 20);
+  ASSERT_TRUE(without.window.ok());
+  EXPECT_EQ(without.label()->picture(), nullptr);
+  EXPECT_FALSE(without.window.window_widget()->property("wufuPictureBudget").isValid());
 }
 
 // A label far larger than any screen, with a wide gradient frame, a gradient background, a tiled
