@@ -5,12 +5,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
+#include "pictures/picture_box.h"
 #include "texts/label_accessible.h"
 #include "texts/label_font.h"
 #include "window/control_frame.h"
+#include "window/font_description.h"
 #include "window/gbk.h"
 #include "window/kept_image.h"
 #include "window/platform_values.h"
@@ -25,6 +29,15 @@ Label::Label(LabelProperties properties, const CreateContext& context)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
   setCursor(Qt::ArrowCursor);
+  // A background picture decodes beside the user-interface thread from now on, against the
+  // picture budget that the window's pictures share; a label without one starts nothing.
+  if (!properties_.picture.empty()) {
+    QWidget* window = window_widget(context);
+    const auto budget =
+        window != nullptr ? window_picture_budget(*window)
+                          : pictures::PictureBudget::make(pictures::PictureBudget::window_limit());
+    decode_.emplace(properties_.picture, *budget);
+  }
   // A face installed or removed while the program runs may change the substitute the font takes.
   connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
     forget_layout(true);
@@ -34,6 +47,38 @@ Label::Label(LabelProperties properties, const CreateContext& context)
 
 QRect Label::inner_area() const {
   return control_inner_area(rect(), properties_.border_style);
+}
+
+QRect Label::content_area() const {
+  return label_content_area(properties_, inner_area());
+}
+
+std::int32_t Label::escapement() const {
+  const auto logfont = parse_font_description(properties_.font);
+  return logfont ? logfont->escapement : 0;
+}
+
+TurnedText Label::text_box() const {
+  return turned_text(content_area().size(), escapement());
+}
+
+LabelPicture* Label::label_picture() const {
+  if (!picture_ && decode_) {
+    if (auto decoded = decode_->take()) picture_.emplace(std::move(*decoded));
+    decode_.reset();
+  }
+  return picture_ ? &*picture_ : nullptr;
+}
+
+const pictures::DecodedPicture* Label::picture() const {
+  const LabelPicture* p = label_picture();
+  return p != nullptr ? &p->picture() : nullptr;
+}
+
+std::optional<QRect> Label::picture_rect() const {
+  const LabelPicture* p = label_picture();
+  if (p == nullptr) return std::nullopt;
+  return p->placed(properties_.picture_mode, content_area());
 }
 
 void Label::set_text(const QString& text) {
@@ -62,11 +107,11 @@ const QFont& Label::made_font() const {
 }
 
 const LabelTextLayout& Label::laid_out_text() const {
-  const QSize inner = inner_area().size();
+  const QSize inner = content_area().size();
   const Qt::LayoutDirection direction = layoutDirection();
   // The size and direction are compared as well, whatever events came before.
   if (!layout_ || laid_out_in_ != inner || laid_out_direction_ != direction) {
-    layout_ = lay_out_label_text(text_, made_font(), inner, properties_, direction);
+    layout_ = lay_out_label_text(text_, made_font(), text_box().size, properties_, direction);
     laid_out_in_ = inner;
     laid_out_direction_ = direction;
   }
@@ -104,7 +149,7 @@ void Label::paintEvent(QPaintEvent* event) {
   // Every pixel of the label is its own painting, whatever lies beneath it, so an image of it
   // is what a paint paints. The image goes with the layout, whose size and direction are compared
   // at each paint as well, whatever events came before.
-  if (laid_out_in_ != inner_area().size() || laid_out_direction_ != layoutDirection()) {
+  if (laid_out_in_ != content_area().size() || laid_out_direction_ != layoutDirection()) {
     forget_layout(false);
   }
   if (!paints_kept_image(ratio) && paints_since_change_ > 0 && keeps_image(ratio, *this, size())) {
@@ -133,14 +178,37 @@ void Label::paint_label(QPainter& painter, const QRect& area, const QRegion& reg
   draw_control_frame(painter, rect(), properties_.border_style, palette);
 
   const QRect inner = inner_area();
-  const QRect text_area = area & inner;
-  if (text_area.isEmpty()) return;
+  const QRect painted = area & inner;
+  if (painted.isEmpty()) return;
   painter.setClipRegion(region & inner);
   const QColor background = resolve_background_colour(properties_.background, palette);
-  paint_in_bands(painter, text_area,
-                 [&](const QRect& band) { painter.fillRect(band, background); });
+  const QRect content = content_area();
+  const int frame = gradient_frame_width(properties_, inner.size());
+  const std::optional<QLinearGradient> gradient = background_gradient(properties_, content);
+  const QBrush fill = gradient ? QBrush(*gradient) : QBrush(background);
+  paint_in_bands(painter, painted, [&](const QRect& band) {
+    paint_gradient_frame(painter, inner, frame, properties_, band);
+    painter.fillRect(band & content, fill);
+  });
+  const QRect content_painted = painted & content;
+  if (content_painted.isEmpty()) return;
+  painter.setClipRegion(region & content);
+  if (LabelPicture* picture = label_picture()) {
+    const QScreen* s = screen();
+    const int depth = s != nullptr ? std::max(s->depth(), 0) : 0;
+    picture->draw(painter, properties_.picture_mode, content, background, depth, content_painted);
+  }
   if (text_.isEmpty()) return;
-  draw_label_text(painter, inner.topLeft(), properties_, laid_out_text());
+  const TurnedText box = text_box();
+  if (!box.turned) {
+    draw_label_text(painter, content.topLeft(), properties_, laid_out_text());
+    return;
+  }
+  painter.save();
+  painter.translate(content.topLeft());
+  painter.setTransform(box.to_area, true);
+  draw_label_text(painter, QPoint(0, 0), properties_, laid_out_text());
+  painter.restore();
 }
 
 std::vector<QColor> Label::text_colours_on_face() const {

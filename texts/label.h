@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "pictures/background_decode.h"
+#include "texts/label_background.h"
 #include "texts/label_properties.h"
 #include "texts/label_text.h"
 #include "window/control_widget.h"
@@ -32,12 +34,27 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   void set_font_description(Bytes font_description);
   // The label's size less the frame of its border style.
   QRect inner_area() const;
+  // The inner area less the gradient frame of border style 6: where the background, the
+  // background picture and the text go.
+  QRect content_area() const;
+  // The angle of the text's lines, in tenths of a degree counter-clockwise: the escapement of the
+  // font description; 0 without one.
+  std::int32_t escapement() const;
+  // Where the text is laid out and how that box is turned into the content area.
+  TurnedText text_box() const;
+  // The decoded background picture, or nullptr when the label has none (none stored, or one that
+  // does not decode or that the window's picture budget has no room for). The first call (or the
+  // first paint) waits for the decode to end.
+  const pictures::DecodedPicture* picture() const;
+  // Where the background picture lies in the label (the first tile, when tiled); nothing without
+  // a picture.
+  std::optional<QRect> picture_rect() const;
   // The font its font description asks for, made when first needed and kept until something it
   // depends on changes: the description, the application's font, the installed fonts, the
   // screen.
   const QFont& made_font() const;
-  // The text laid out in the inner area as the next paint draws it, kept between paints until
-  // the text, the font, the size, the layout direction, the palette or the style changes.
+  // The text laid out in its box (see text_box) as the next paint draws it, kept between paints
+  // until the text, the font, the size, the layout direction, the palette or the style changes.
   const LabelTextLayout& laid_out_text() const;
   // The text colour, when the label draws it over the face colour.
   std::vector<QColor> text_colours_on_face() const override;
@@ -58,8 +75,14 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   // The frame, the background and the text, each pixel of `area`.
   void paint_label(QPainter& painter, const QRect& area, const QRegion& region);
 
+  LabelPicture* label_picture() const;
+
   LabelProperties properties_;
   QString text_;
+  // The background picture, decoding beside the user-interface thread until first needed; then
+  // picture_ holds it for the label's life.
+  mutable std::optional<pictures::BackgroundDecode> decode_;
+  mutable std::optional<LabelPicture> picture_;
   // What paints keep: made on demand, from a const paint path.
   mutable std::optional<QFont> font_;
   mutable std::optional<LabelTextLayout> layout_;

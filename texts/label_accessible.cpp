@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QTextLayout>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,12 @@ constexpr int multi_line = 1;
 // shows, so that a reader reaches all of it.
 struct AccessibleLayout {
   LabelTextLayout laid_out;
-  QPoint origin;  // the inner area's top-left, in the label's pixels
+  QPoint origin;  // the text box's top-left, in the label's pixels, where the text is not turned
+  // From the text box's pixels (origin included) to the label's: a turn, for turned text.
+  QTransform to_label;
+
+  QRect in_label(const QRect& rect) const { return to_label.mapRect(rect); }
+  QPoint in_box(const QPoint& point) const { return to_label.inverted().map(point); }
 };
 
 AccessibleLayout accessible_layout(const Label& label) {
@@ -31,14 +37,19 @@ AccessibleLayout accessible_layout(const Label& label) {
   const QString shown = shown_text(label.text());
   QString escaped = shown;
   escaped.replace(u'&', QStringLiteral("&&"));
-  const QRect inner = label.inner_area();
-  QSize area = inner.size();
+  const QRect content = label.content_area();
+  const TurnedText box = label.text_box();
+  QSize area = box.size;
   const QFont& font = label.made_font();
   if (p.word_wrap == multi_line) {
     area.setHeight(std::max(
         area.height(), (static_cast<int>(shown.size()) + 2) * std::max(1, label_line_pitch(font))));
   }
-  return {lay_out_label_text(escaped, font, area, p, label.layoutDirection()), inner.topLeft()};
+  LabelTextLayout laid_out = lay_out_label_text(escaped, font, area, p, label.layoutDirection());
+  if (!box.turned) return {std::move(laid_out), content.topLeft(), QTransform()};
+  QTransform to_label = box.to_area;
+  to_label *= QTransform::fromTranslate(content.left(), content.top());
+  return {std::move(laid_out), QPoint(), to_label};
 }
 
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -122,13 +133,15 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     const int top = line_top(a, line.lineNumber());
     const QRect local(a.origin.x() + qRound(line.x() + std::min(left, right)), top,
                       std::max(1, qRound(std::abs(right - left))), a.laid_out.line_pitch);
-    return QRect(label_->mapToGlobal(local.topLeft()), local.size());
+    const QRect shown = a.in_label(local);
+    return QRect(label_->mapToGlobal(shown.topLeft()), shown.size());
   }
 
   int offsetAtPoint(const QPoint& point) const override {
-    const QPoint local = label_->mapFromGlobal(point);
+    const QPoint in_label = label_->mapFromGlobal(point);
     const AccessibleLayout a = accessible_layout(*label_);
-    if (!a.laid_out.layout || !label_->inner_area().contains(local)) return -1;
+    if (!a.laid_out.layout || !label_->content_area().contains(in_label)) return -1;
+    const QPoint local = a.in_box(in_label);
     for (int i = 0; i < a.laid_out.layout->lineCount(); ++i) {
       const QTextLine line = a.laid_out.layout->lineAt(i);
       const int top = line_top(a, i);
@@ -213,9 +226,10 @@ std::vector<LabelLine> label_lines(const Label& label) {
   const int top = a.origin.y() + static_cast<int>(a.laid_out.line_boxes.top());
   for (int i = 0; i < a.laid_out.layout->lineCount(); ++i) {
     const QTextLine line = a.laid_out.layout->lineAt(i);
-    lines.push_back({line.textStart(), line.textStart() + line.textLength(),
-                     QRect(a.origin.x() + qRound(line.x()), top + i * a.laid_out.line_pitch,
-                           qRound(line.naturalTextWidth()), a.laid_out.line_pitch)});
+    lines.push_back(
+        {line.textStart(), line.textStart() + line.textLength(),
+         a.in_label(QRect(a.origin.x() + qRound(line.x()), top + i * a.laid_out.line_pitch,
+                          qRound(line.naturalTextWidth()), a.laid_out.line_pitch))});
   }
   return lines;
 }

@@ -23,8 +23,9 @@ struct LabelLine {
   QRect rect;
 };
 
-// The lines in which `label` shows its text (the text of shown_text()): word-wrapped in its inner
-// area, or one line.
+// The lines in which `label` shows its text (the text of shown_text()): word-wrapped in its text
+// box, or one line; each line's rectangle is in the label's pixels, the bounds of the turned line
+// where the font's escapement turns the text.
 std::vector<LabelLine> label_lines(const Label& label);
 
 }  // namespace wufu

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "window/platform_values.h"
 
@@ -173,6 +174,41 @@ LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize
   out.line_boxes = QRectF(QPointF(std::min(left_most, right_most), top),
                           QPointF(right_most, top + double(out.line_count) * pitch));
   out.layout = std::move(layout);
+  return out;
+}
+
+TurnedText turned_text(QSize area, std::int32_t escapement) {
+  TurnedText out;
+  const int tenths = ((escapement % 3600) + 3600) % 3600;
+  if (tenths == 0) {
+    out.size = area;
+    return out;
+  }
+  out.turned = true;
+  const double w = std::max(0, area.width());
+  const double h = std::max(0, area.height());
+  const double degrees = tenths / 10.0;
+  // The quarters exactly, whatever the sine and cosine of their angles come out as.
+  double c = std::abs(std::cos(degrees * std::numbers::pi / 180));
+  double s = std::abs(std::sin(degrees * std::numbers::pi / 180));
+  if (tenths % 900 == 0) {
+    c = (tenths / 900) % 2 == 0 ? 1 : 0;
+    s = 1 - c;
+  }
+  double along = 0, across = 0;  // the box's length along its lines and across them
+  if (w > 0 && h > 0) {
+    // The box's proportion: the area's where the lines run nearer its width, else the turned
+    // area's. Turned, a box of length a and breadth b spans a c + b s by a s + b c.
+    const double k = c >= s ? w / h : h / w;
+    across = std::min(w / (k * c + s), h / (k * s + c));
+    along = k * across;
+  }
+  // Whole pixels, within the area once turned.
+  out.size = QSize(static_cast<int>(std::floor(along + 1e-9)),
+                   static_cast<int>(std::floor(across + 1e-9)));
+  out.to_area.translate(w / 2, h / 2);
+  out.to_area.rotate(-degrees);
+  out.to_area.translate(-out.size.width() / 2.0, -out.size.height() / 2.0);
   return out;
 }
 

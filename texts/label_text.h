@@ -4,7 +4,9 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 
+#include <cstdint>
 #include <memory>
 
 #include "texts/label_properties.h"
@@ -43,6 +45,22 @@ struct LabelTextLayout {
 LabelTextLayout lay_out_label_text(const QString& text, const QFont& font, QSize inner,
                                    const LabelProperties& properties,
                                    Qt::LayoutDirection direction = Qt::LeftToRight);
+
+// Where text turned by its font's escapement (the angle of its lines, in tenths of a degree
+// counter-clockwise) is laid out: a box of its own, laid out in as unturned text is in an area,
+// then turned by the angle about its top-left corner (where its first line starts) and placed
+// so that it lies wholly inside the area, centred. Turned by 90 degrees the box is the area
+// on its side: lines start at the area's bottom and run upwards, one beside the other from the
+// left; at 180 the area upside down; at 270 lines run downwards from the top right. Between the
+// quarters it is the largest box of the area's proportions (or the turned area's, past 45 degrees
+// from the nearest line across) that fits turned. An escapement of 0 (or a multiple of 3600) lays
+// text out in the area itself.
+struct TurnedText {
+  QSize size;          // the box the text is laid out in
+  QTransform to_area;  // from the box's pixels to the area's, origin at the area's top-left
+  bool turned = false;
+};
+TurnedText turned_text(QSize area, std::int32_t escapement);
 
 // Draws the laid-out text with the label's effect at `origin` (the inner area's top-left): only
 // the glyphs, over what is there, within the painter's clip.

@@ -96,23 +96,70 @@ TEST(GroupBoxBackground, FillsTheWholeBoxFrameAndCaptionAreaIncluded) {
   struct Case {
     ColourValue stored;
     QColor seen;  // invalid: the face colour
-  } cases[] = {
-      {0xFFFFFF, QColor(255, 255, 255)}, {0x00FF00, QColor(0, 255, 0)}, {unset_colour, QColor()}};
-  for (const Case& t : cases) {
-    const QImage image = paint_box(group_properties("版权声明：", 0, t.stored));
-    ASSERT_FALSE(image.isNull());
-    const QColor expected = t.seen.isValid() ? t.seen : face_colour();
-    const int w = image.width(), h = image.height();
-    // Above the frame: the corners and the caption row beside the caption.
-    for (QPoint at : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 40, 3)}) {
-      EXPECT_EQ(image.pixelColor(at).rgb(), expected.rgb())
-          << std::hex << t.stored << " at " << std::dec << at.x() << "," << at.y();
+  } cases[] = {{0xFFFFFF, QColor(255, 255, 255)},
+               {0x0000FF, QColor(255, 0, 0)},
+               {0x00FF00, QColor(0, 255, 0)},
+               {0x804020, QColor(0x20, 0x40, 0x80)},
+               {unset_colour, QColor()}};
+  for (const QSize size : {QSize(712, 163), QSize(120, 60)}) {
+    for (const Case& t : cases) {
+      const QImage image = paint_box(group_properties("版权声明：", 0, t.stored), size);
+      ASSERT_FALSE(image.isNull());
+      const QRgb expected = (t.seen.isValid() ? t.seen : face_colour()).rgb();
+      const int w = image.width(), h = image.height();
+      // Above the frame: the corners and the caption row beside the caption.
+      for (QPoint at : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(w - 40, 3)}) {
+        EXPECT_EQ(image.pixel(at), expected)
+            << std::hex << t.stored << " at " << std::dec << at.x() << "," << at.y();
+      }
+      // Inside the frame the fill to the pixel, out to the frame line: from the middle, the
+      // first other pixels lie within a few pixels of the box's edges (below the caption at the
+      // top), and every pixel between them is the fill.
+      const int mx = w / 2, my = h / 2 + 10;
+      int left = mx, right = mx, top = my, bottom = my;
+      while (left > 0 && image.pixel(left - 1, my) == expected) --left;
+      while (right < w - 1 && image.pixel(right + 1, my) == expected) ++right;
+      while (top > 0 && image.pixel(mx, top - 1) == expected) --top;
+      while (bottom < h - 1 && image.pixel(mx, bottom + 1) == expected) ++bottom;
+      EXPECT_LE(left, 4) << std::hex << t.stored;
+      EXPECT_GE(right, w - 5) << std::hex << t.stored;
+      EXPECT_LE(top, 30) << std::hex << t.stored;
+      EXPECT_GE(bottom, h - 5) << std::hex << t.stored;
+      int other = 0;
+      for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) other += image.pixel(x, y) != expected;
+      }
+      EXPECT_EQ(other, 0) << std::hex << t.stored << " in a box of " << std::dec << w << "x" << h;
     }
-    // Inside the frame the style may lay its own faint shade over the background.
-    const QColor inside = image.pixelColor(w / 2, h / 2);
-    EXPECT_NEAR(inside.red(), expected.red(), 8) << std::hex << t.stored;
-    EXPECT_NEAR(inside.green(), expected.green(), 8) << std::hex << t.stored;
-    EXPECT_NEAR(inside.blue(), expected.blue(), 8) << std::hex << t.stored;
+  }
+}
+
+// A box too large to keep an image of its frame paints the frame band by band: the same fill to
+// the pixel inside it, and the frame line at its edges.
+TEST(GroupBoxBackground, ABoxLargerThanAnyScreenIsFilledToThePixelToo) {
+  PagesWindow w(box_window(group_properties("版权声明：", 0, 0x0000FF)));
+  ASSERT_TRUE(w.ok()) << w.error();
+  GroupBox* g = w.group_box(box_id);
+  w.control(inside_id)->set_shown(false);
+  g->resize(6000, 3000);
+  const QRgb red = QColor(255, 0, 0).rgb();
+  for (const QRect part :
+       {QRect(2900, 1400, 300, 200), QRect(0, 0, 300, 200), QRect(5700, 2800, 300, 200)}) {
+    QImage image(part.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    g->render(&image, QPoint(), QRegion(part), QWidget::RenderFlags());
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) other += image.pixel(x, y) != red;
+    }
+    if (part.x() == 2900) {
+      EXPECT_EQ(other, 0);
+    } else {
+      // The frame's corner and edges, and in the first the caption: a few lines of pixels.
+      EXPECT_GT(other, 0) << part.x();
+      EXPECT_LT(other, 300 * 12 + 3000) << part.x();
+      EXPECT_EQ(image.pixel(150, 100), red) << part.x();
+    }
   }
 }
 

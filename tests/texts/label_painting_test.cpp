@@ -222,10 +222,11 @@ TEST_P(LabelFrame, LiesOutsideTheInnerArea) {
   }
 }
 
+// Style 6, the gradient frame, lies inside the inner area (label_look_test.cpp).
 INSTANTIATE_TEST_SUITE_P(Styles, LabelFrame,
                          ::testing::Values(FrameCase{0, 0}, FrameCase{1, 2}, FrameCase{2, 3},
                                            FrameCase{3, 1}, FrameCase{4, 5}, FrameCase{5, 1},
-                                           FrameCase{6, 0}, FrameCase{7, 0}, FrameCase{-1, 0}));
+                                           FrameCase{7, 0}, FrameCase{-1, 0}));
 
 TEST(LabelFrame, TheSingleLineIsBlack) {
   LabelProperties p = plain_label("");

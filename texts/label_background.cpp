@@ -1,0 +1,146 @@
+#include "texts/label_background.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+#include "pictures/fitted_placement.h"
+#include "window/kept_image.h"
+#include "window/platform_values.h"
+
+namespace wufu {
+
+namespace {
+
+constexpr int natural_size_mode = 0;
+constexpr int tiled_mode = 1;
+constexpr int fitted_mode = 2;
+
+QLinearGradient three_colour_gradient(QPointF start, QPointF end, ColourValue first,
+                                      ColourValue second, ColourValue third) {
+  QLinearGradient gradient(start, end);
+  gradient.setColorAt(0, text_colour(first));
+  gradient.setColorAt(0.5, text_colour(second));
+  gradient.setColorAt(1, text_colour(third));
+  gradient.setSpread(QGradient::PadSpread);
+  return gradient;
+}
+
+}  // namespace
+
+int gradient_frame_width(const LabelProperties& p, QSize inner) {
+  if (p.border_style != gradient_frame_style) return 0;
+  const int most = std::max(0, std::min(inner.width(), inner.height())) / 2 +
+                   std::max(0, std::min(inner.width(), inner.height())) % 2;
+  return std::clamp(p.gradient_border_width, 0, most);
+}
+
+QRect label_content_area(const LabelProperties& p, const QRect& inner) {
+  const int w = gradient_frame_width(p, inner.size());
+  if (w == 0) return inner;
+  const QRect content = inner.adjusted(w, w, -w, -w);
+  return content.isValid() ? content : QRect(inner.center(), QSize(0, 0));
+}
+
+void paint_gradient_frame(QPainter& painter, const QRect& inner, int width,
+                          const LabelProperties& p, const QRect& band) {
+  if (width <= 0 || inner.isEmpty() || !band.intersects(inner)) return;
+  const ColourValue c1 = p.gradient_border_colour_1;
+  const ColourValue c2 = p.gradient_border_colour_2;
+  const ColourValue c3 = p.gradient_border_colour_3;
+  const double l = inner.left(), t = inner.top();
+  const double r = l + inner.width(), b = t + inner.height();
+  const double w = width;
+  // The left and right sides run the whole height; the top and bottom are laid over them up to
+  // the diagonals of the corners, where a pixel is the same distance from both outer edges and
+  // either side gives it the same colour.
+  painter.fillRect(QRectF(l, t, w, b - t),
+                   QBrush(three_colour_gradient({l, 0}, {l + w, 0}, c1, c2, c3)));
+  painter.fillRect(QRectF(r - w, t, w, b - t),
+                   QBrush(three_colour_gradient({r, 0}, {r - w, 0}, c1, c2, c3)));
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(QBrush(three_colour_gradient({0, t}, {0, t + w}, c1, c2, c3)));
+  painter.drawPolygon(QPolygonF({{l, t}, {r, t}, {r - w, t + w}, {l + w, t + w}}));
+  painter.setBrush(QBrush(three_colour_gradient({0, b}, {0, b - w}, c1, c2, c3)));
+  painter.drawPolygon(QPolygonF({{l, b}, {r, b}, {r - w, b - w}, {l + w, b - w}}));
+  painter.restore();
+}
+
+std::optional<QLinearGradient> background_gradient(const LabelProperties& p, const QRectF& a) {
+  QPointF start, end;
+  switch (p.gradient_background_mode) {
+    case 1:
+      start = a.topLeft(), end = a.bottomLeft();
+      break;
+    case 2:
+      start = a.bottomLeft(), end = a.topLeft();
+      break;
+    case 3:
+      start = a.topLeft(), end = a.topRight();
+      break;
+    case 4:
+      start = a.topRight(), end = a.topLeft();
+      break;
+    case 5:
+      start = a.topLeft(), end = a.bottomRight();
+      break;
+    case 6:
+      start = a.bottomRight(), end = a.topLeft();
+      break;
+    case 7:
+      start = a.topRight(), end = a.bottomLeft();
+      break;
+    case 8:
+      start = a.bottomLeft(), end = a.topRight();
+      break;
+    default:
+      return std::nullopt;
+  }
+  return three_colour_gradient(start, end, p.gradient_background_colour_1,
+                               p.gradient_background_colour_2, p.gradient_background_colour_3);
+}
+
+QRect LabelPicture::placed(int mode, const QRect& content) const {
+  const pictures::DecodedPicture& p = picture();
+  if (mode == fitted_mode) {
+    const pictures::PlacedRect r =
+        pictures::fitted_placement(content.width(), content.height(), p.width, p.height);
+    return QRect(content.left() + r.left, content.top() + r.top, r.width, r.height);
+  }
+  return QRect(content.topLeft(), QSize(p.width, p.height));
+}
+
+void LabelPicture::draw(QPainter& painter, int mode, const QRect& content, QColor composition,
+                        int screen_depth, const QRect& area) {
+  const QRect at = placed(mode, content);
+  const QRect painted = area & content;
+  if (at.isEmpty() || painted.isEmpty()) return;
+  if (mode == tiled_mode) {
+    const QRgb colour = picture().opaque() ? 0 : (composition.rgb() & RGB_MASK);
+    if (tile_.isNull() || tile_colour_ != colour) {
+      tile_ = pictures::opaque_image(picture(), composition.rgb());
+      tile_colour_ = colour;
+    }
+    if (tile_.isNull()) return;
+    const QBrush tiles(tile_);
+    painter.save();
+    painter.setBrushOrigin(at.topLeft());
+    paint_in_bands(painter, painted, [&](const QRect& band) { painter.fillRect(band, tiles); });
+    painter.restore();
+    return;
+  }
+  const pictures::PictureDestination destination{at.left(), at.top(), at.width(), at.height()};
+  const auto draw = [&] { drawing_.draw(painter, destination, composition.rgb(), screen_depth); };
+  if (pictures::draws_from_kept_copy(
+          pictures::device_pixels(at.size(), pictures::device_pixel_ratio(painter)))) {
+    paint_in_bands(painter, painted, [&](const QRect&) { draw(); });
+  } else {
+    draw();
+  }
+}
+
+}  // namespace wufu
