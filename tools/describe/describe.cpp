@@ -38,17 +38,7 @@ int fail(const std::string& what) {
 Result<Bytes> build(const fs::path& source) {
   auto bytes = read_regular_file(source);
   if (!bytes) return bytes.error();
-  auto description = source::parse(as_string(*bytes), program_kinds(), source.parent_path());
-  if (!description) return ReadError{0, source.string() + ": " + description.error().what};
-  Bytes block = write_description(*description);
-  // The block must read back as it was written; a description the program could not read is
-  // never stored.
-  auto back = read_description(block);
-  if (!back) {
-    return ReadError{
-        0, source.string() + ": the built block does not read back: " + back.error().what};
-  }
-  return block;
+  return source::build_block(source, as_string(*bytes), program_kinds());
 }
 
 int run(const std::string& command, const fs::path& input, const fs::path& output, fs::path files) {
