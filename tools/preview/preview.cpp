@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -213,14 +214,16 @@ std::pair<int, int> Preview::replace(DescriptionWindow next) {
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (shown_ != nullptr && shown_->isVisible() &&
         (shown_->windowState() & placed_by_state) == 0) {
-      place = shown_->pos();
+      // The client area's place: the new window's frame is not known before the window
+      // manager has framed it.
+      place = shown_->geometry().topLeft();
     }
   }
   auto* widget = dynamic_cast<QWidget*>(next.start.window);
   const std::pair<int, int> first = keep_pages(*next.start.window, pages);
   if (place && widget != nullptr && (widget->windowState() & Qt::WindowMinimized) == 0 &&
       (widget->windowState() & Qt::WindowMaximized) == 0) {
-    widget->move(*place);
+    widget->setGeometry(QRect(*place, widget->size()));
   }
   // The old window goes once the new one stands in its place.
   disconnect(destroyed_);
