@@ -137,9 +137,8 @@ def run(desktop, preview, source, text):
     m = session.rebuilt("the window rebuilt with the new title")
     check(m.group(1) == "4" and m.group(2) == "9", "rebuilt on page 4 of 9: %r" % m.group(0))
     wait_for("the window of the old title to go", lambda: desktop.window_of(program, TITLE) is None)
-    check(client_place(desktop, win) == place,
-          "the new window stands where the old one stood: %r, %r"
-          % (client_place(desktop, win), place))
+    settle("the new window where the old one stood, %r" % (place,),
+           lambda: client_place(desktop, win), lambda p: p == place)
     # The page shows as it did: the title is not in the client area.
     last = [None]
 
