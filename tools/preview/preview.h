@@ -7,13 +7,10 @@
 #include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <QPoint>
 #include <QTimer>
 
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +25,9 @@ class Preview : public QObject {
   Q_OBJECT
 
  public:
-  // `report` receives each line the preview has to say (without a line end). `settle` is how long
-  // the files must stay unchanged before the window is built from them, so that a save in several
-  // steps is built once, from its end.
+  // `report` receives each line the preview has to say (without a line end). `settle_ms` is how
+  // long the files must stay unchanged before the window is built from them, so that a save in
+  // several steps is built once, from its end.
   Preview(std::filesystem::path file, std::function<void(const std::string&)> report,
           int settle_ms = 200);
   ~Preview() override;
