@@ -25,20 +25,6 @@
 
 namespace wufu {
 
-namespace {
-
-// The toolkit's arguments, which it keeps for its whole life: the program's name and the
-// platforms to try.
-struct PlatformArguments {
-  std::string name;
-  std::string option = "-platform";
-  std::string list;
-  std::vector<char*> pointers;
-  int count = 0;
-};
-
-// The toolkit, on the first platform of the session that can show a window; without one the
-// process ends here with one line and status 1.
 void start_platform(std::optional<QApplication>& platform, PlatformArguments& arguments,
                     const std::string& program, const char* argv0) {
   const DisplayEnvironment env = DisplayEnvironment::of_process();
@@ -59,6 +45,8 @@ void start_platform(std::optional<QApplication>& platform, PlatformArguments& ar
                            tried.empty() ? std::string() : tried.front());
   platform.emplace(arguments.count, arguments.pointers.data());
 }
+
+namespace {
 
 // The process's current directory becomes the executable's own directory, wherever it was
 // started from.

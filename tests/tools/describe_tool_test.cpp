@@ -174,6 +174,23 @@ INSTANTIATE_TEST_SUITE_P(
                     build_args(),
                     "line 52: the line is not valid UTF-8",
                     {"out.bin"}},
+        HostileCase{"source_holds_a_raw_nul",
+                    [](const fs::path& d) {
+                      edit_source(d, "name = \"图片框8\"", std::string("name = \"\0图片框8\"", 20));
+                    },
+                    build_args(),
+                    "line 52: a raw control byte 0x00 at column 11; a quoted text writes it as "
+                    "\\x00",
+                    {"out.bin"}},
+        HostileCase{"source_holds_a_raw_escape_byte",
+                    [](const fs::path& d) {
+                      edit_source(d, "  left = 472\n",
+                                  "  left = 4\x1B"
+                                  "72\n");
+                    },
+                    build_args(),
+                    "a raw control byte 0x1B at column 11",
+                    {"out.bin"}},
         HostileCase{"block_is_a_folder",
                     nullptr,
                     {"dump", "@/src", "-o", "@/dump/window.wufu"},

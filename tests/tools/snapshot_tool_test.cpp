@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"block_cut_in_its_record_table",
                     [](const fs::path& d) { return cut_block(d, 1000); },
                     wufu::description_unreadable_text, "cut.bin: offset "},
-        FailingCase{"block_of_one_byte", [](const fs::path& d) { return cut_block(d, 1); },
-                    wufu::description_unreadable_text, "cut.bin: offset 0"},
+        FailingCase{"block_cut_after_its_first_word",
+                    [](const fs::path& d) { return cut_block(d, 4); },
+                    wufu::description_unreadable_text, "cut.bin: offset 0: window table length"},
+        // Too short to begin as a block: told as a source, as describe tells it.
+        FailingCase{"one_byte", [](const fs::path& d) { return cut_block(d, 1); },
+                    wufu::description_unreadable_text,
+                    "cut.bin: line 1: a raw control byte 0x08 at column 1"},
+        FailingCase{"source_with_a_raw_nul",
+                    [](const fs::path& d) {
+                      return edited_source(d, "title = \"2020",
+                                           std::string("title = \"20\0", 12) + "20");
+                    },
+                    wufu::description_unreadable_text,
+                    "window.wufu: line 47: a raw control byte 0x00 at column 16"},
+        FailingCase{"empty_file",
+                    [](const fs::path& d) {
+                      write_text(d / "empty.wufu", "");
+                      return d / "empty.wufu";
+                    },
+                    wufu::description_unreadable_text,
+                    "empty.wufu: line 1: the source has no description section"},
         FailingCase{"source_with_an_unknown_field",
                     [](const fs::path& d) {
                       return edited_source(d, "  slot = ", "  bogus = 1\n  slot = ");
@@ -164,6 +184,64 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& d) { return block_with_label(d, 99, {}); },
                     wufu::start_window_failed_text, "kind code 99 names no kind"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SnapshotTool, AWindowTooLargeToRenderSaysSoInOneLine) {
+  const fs::path source = edited_source(dir_, "  width = 750\n", "  width = 20000\n");
+  const Outcome o = run(dir_, {"--description", source.string()}, dir_ / "out");
+  EXPECT_EQ(o.status, 1);
+  // The tool's one line, whatever the toolkit says besides.
+  std::vector<std::string> lines;
+  std::istringstream errors(o.errors);
+  for (std::string line; std::getline(errors, line);) {
+    if (line.starts_with("snapshot")) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"snapshot: " + source.string() +
+                                            ": the window of 20000 x 461 pixels is too large to "
+                                            "render (at most 8192 x 8192 pixels)"});
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "page-1.png"));
+}
+
+// A shaped window paints only inside its shape: each pixel of its picture is either transparent
+// or the pixel of the same window without a shape.
+TEST_F(SnapshotTool, AShapedWindowLeavesTheOutsideOfItsShapeTransparent) {
+  const fs::path plain = dir_ / "src" / "window.wufu";
+  ASSERT_EQ(run(dir_, {"--description", plain.string()}, dir_ / "plain").status, 0);
+  const fs::path shaped = edited_source(dir_, "    shape = 0\n", "    shape = 1\n");
+  const Outcome o = run(dir_, {"--description", shaped.string()}, dir_ / "shaped");
+  ASSERT_EQ(o.status, 0) << o.errors;
+  for (const char* name : {"page-1.png", "page-9.png"}) {
+    SCOPED_TRACE(name);
+    const QImage expected = QImage(QString::fromStdString((dir_ / "plain" / name).string()))
+                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage got = QImage(QString::fromStdString((dir_ / "shaped" / name).string()))
+                           .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_TRUE(got.hasAlphaChannel());
+    long transparent = 0;
+    long differing = 0;
+    for (int y = 0; y < got.height(); ++y) {
+      for (int x = 0; x < got.width(); ++x) {
+        const QRgb p = got.pixel(x, y);
+        if (qAlpha(p) == 0) {
+          ++transparent;
+        } else if (p != expected.pixel(x, y)) {
+          ++differing;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    // The corners lie outside the ellipse, the middle inside; about a fifth of the rectangle
+    // (1 - pi / 4) is outside.
+    const int w = got.width() - 1;
+    const int h = got.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)}) {
+      EXPECT_EQ(qAlpha(got.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    }
+    EXPECT_EQ(qAlpha(got.pixel(w / 2, h / 2)), 255);
+    const double outside = static_cast<double>(transparent) / (got.width() * got.height());
+    EXPECT_NEAR(outside, 1 - 3.14159265 / 4, 0.01);
+  }
+}
 
 TEST_F(SnapshotTool, ABadCommandLineGivesTheUsage) {
   for (const auto& args : std::vector<std::vector<std::string>>{

@@ -39,20 +39,14 @@ int fail(const std::string& what) {
 Result<Bytes> build(const fs::path& source) {
   auto bytes = read_regular_file(source);
   if (!bytes) return bytes.error();
-  auto description = source::parse(as_string(*bytes), program_kinds(), source.parent_path());
-  if (!description) return ReadError{0, source.string() + ": " + description.error().what};
-  Bytes block = write_description(*description);
-  // The block must read back as it was written; a description the program could not read is
-  // never stored.
-  auto back = read_description(block);
-  if (!back) {
-    return ReadError{
-        0, source.string() + ": the built block does not read back: " + back.error().what};
-  }
+  auto block = source::build_block(source, as_string(*bytes), program_kinds());
+  if (!block) return block;
   // What reads but takes no effect here is said, one line a field; the block is built all the
   // same.
-  for (const std::string& line : source::fields_without_counterpart(*back)) {
-    std::cerr << "describe: warning: " << source.string() << ": " << line << "\n";
+  if (auto back = read_description(*block)) {
+    for (const std::string& line : source::fields_without_counterpart(*back)) {
+      std::cerr << "describe: warning: " << source.string() << ": " << line << "\n";
+    }
   }
   return block;
 }

@@ -55,4 +55,10 @@ Result<PrintedSource> print(const WindowDescription& description, KindRegistry k
 Result<WindowDescription> parse(const std::string& text, KindRegistry kinds,
                                 const std::filesystem::path& source_dir);
 
+// The stored block of the source text read from the file `source`, as `describe build` makes it:
+// parsed with its `file:` values counting from the file's folder, written, and read back, so that
+// a block the program could not read is never given. Errors begin with the file's name.
+Result<Bytes> build_block(const std::filesystem::path& source, const std::string& text,
+                          KindRegistry kinds);
+
 }  // namespace wufu::source

@@ -1,11 +1,25 @@
 #include "tools/describe/source_lexer.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
 #include "window/gbk.h"
 
 namespace wufu::source {
+
+namespace {
+
+// Every byte below 0x20 but tab, and DEL; the printer writes each of them as an escape.
+const std::string control_bytes = [] {
+  std::string bytes;
+  for (int c = 0; c < 0x20; ++c) {
+    if (c != '\t') bytes += static_cast<char>(c);
+  }
+  return bytes + '\x7F';
+}();
+
+}  // namespace
 
 Result<std::vector<SourceLine>> split_lines(const std::string& text) {
   std::vector<SourceLine> lines;
@@ -24,6 +38,16 @@ Result<std::vector<SourceLine>> split_lines(const std::string& text) {
       return error(number, "the line is not valid UTF-8");
     }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    // A source is text: a control byte other than tab comes from a file that is not one, or
+    // from a bad save. Within a quoted text it is written as an escape.
+    if (const auto at = raw.find_first_of(control_bytes); at != std::string::npos) {
+      char what[96];
+      std::snprintf(what, sizeof what,
+                    "a raw control byte 0x%02X at column %zu; a quoted text writes it as \\x%02X",
+                    static_cast<unsigned char>(raw[at]), at + 1,
+                    static_cast<unsigned char>(raw[at]));
+      return error(number, what);
+    }
     const auto first = raw.find_first_not_of(' ');
     if (first == std::string::npos || raw[first] == '#') continue;
     const std::string body = raw.substr(first);

@@ -21,7 +21,8 @@ struct SourceLine {
 };
 
 // Splits a source text. A UTF-8 byte order mark at its start is skipped; a line that is not
-// UTF-8, or a | line under no field, fails with "line N: ...".
+// UTF-8, that holds a raw control byte other than tab (a CR before its line end aside), or a
+// | line under no field, fails with "line N: ...".
 Result<std::vector<SourceLine>> split_lines(const std::string& text);
 
 }  // namespace wufu::source

@@ -9,7 +9,9 @@
 // page-1.png alone for a window without one. The window is brought up from the bytes exactly as
 // the program brings up its start window, and each page is selected as a click on its tab selects
 // it. A description that cannot be read or whose start window cannot be built gives the
-// program's fatal text on stderr and status 1; a bad command line gives the usage and status 2.
+// program's fatal text on stderr and status 1, and so does a window larger than the tools render
+// (one line with its size and the limit); a bad command line gives the usage and status 2. A
+// shaped window's picture is transparent outside its shape.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -30,8 +32,7 @@
 #include "app/program_header.h"
 #include "app/start_window.h"
 #include "pages/tab_control.h"
-#include "tools/describe/source_files.h"
-#include "tools/describe/source_form.h"
+#include "tools/preview/description_file.h"
 #include "window/description.h"
 #include "window/gbk.h"
 
@@ -58,28 +59,10 @@ int fatal(const char* text, const std::string& why) {
   return 1;
 }
 
-// A description source is text: no control byte but tab and line ends. A stored block begins with
-// a little-endian count, whose high bytes are control bytes in any block a program holds.
-bool looks_like_source(ByteSpan bytes) {
-  return !bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
-    return b >= 0x20 || b == '\t' || b == '\n' || b == '\r';
-  });
-}
-
-// The bytes of the description in FILE as the program would hold them: a block that reads as
-// it is; a source built to its block. The error is the reason the description cannot be read.
-Result<Bytes> description_block(const fs::path& file) {
-  auto bytes = source::read_regular_file(file);
-  if (!bytes) return bytes.error();
-  auto as_block = read_description(*bytes);
-  if (as_block) return std::move(bytes).value();
-  if (!looks_like_source(*bytes)) {
-    return ReadError{0, file.string() + ": offset " + std::to_string(as_block.error().offset) +
-                            ": " + as_block.error().what};
-  }
-  auto parsed = source::parse(as_string(*bytes), program_kinds(), file.parent_path());
-  if (!parsed) return ReadError{0, file.string() + ": " + parsed.error().what};
-  return write_description(*parsed);
+// A window the tool does not render: one line, status 1.
+int refused(const std::string& why) {
+  std::fprintf(stderr, "snapshot: %s\n", why.c_str());
+  return 1;
 }
 
 // The window's first tab control in record order, or nullptr.
@@ -90,6 +73,23 @@ TabControl* first_tab_control(const WindowControl& window) {
     if (auto* tabs = dynamic_cast<TabControl*>(controls->control_at(i))) return tabs;
   }
   return nullptr;
+}
+
+// The window's client area as it paints it. A shaped window paints only inside its shape; the
+// rest of the picture stays transparent.
+QImage window_picture(QWidget& window) {
+  const QRegion shape = window.mask();
+  if (shape.isEmpty()) {
+    QImage image(window.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    window.render(&painter);
+    return image;
+  }
+  QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  window.render(&painter, QPoint(), shape);
+  return image;
 }
 
 }  // namespace
@@ -118,22 +118,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Bytes bytes;
+  StartWindow start;
   if (description_file) {
-    auto block = description_block(*description_file);
-    if (!block) return fatal(description_unreadable_text, block.error().what);
-    bytes = std::move(block).value();
+    // The same path from the file to the window as the live preview's.
+    DescriptionWindow opened = open_description_file(*description_file, program_kinds());
+    if (!opened.loaded()) {
+      if (opened.start.fatal_text == nullptr) return refused(opened.reason);
+      return fatal(opened.start.fatal_text, opened.reason);
+    }
+    start = std::move(opened.start);
   } else {
-    const ByteSpan embedded = program_header.description_bytes();
-    bytes.assign(embedded.begin(), embedded.end());
-  }
-  StartWindow start = open_start_window(bytes, program_kinds());
-  if (!start.loaded()) {
-    return fatal(start.fatal_text,
-                 "offset " + std::to_string(start.failure.offset) + ": " + start.failure.what);
+    start = open_start_window(program_header.description_bytes(), program_kinds());
+    if (!start.loaded()) {
+      return fatal(start.fatal_text,
+                   "offset " + std::to_string(start.failure.offset) + ": " + start.failure.what);
+    }
   }
 
   auto* window = dynamic_cast<QWidget*>(start.window);
+  if (window->width() > max_window_side || window->height() > max_window_side) {
+    // Where the window's own rules make it larger than it is stored (the screen's size).
+    const std::string line = too_large_to_render(window->width(), window->height());
+    close_description_window(start);
+    return refused(line);
+  }
   TabControl* tabs = first_tab_control(*start.window);
   auto* strip = tabs != nullptr ? dynamic_cast<QTabBar*>(tabs->strip()) : nullptr;
   const int pages = tabs != nullptr ? std::max(tabs->page_count(), 1) : 1;
@@ -152,10 +160,7 @@ int main(int argc, char** argv) {
       }
     }
     QApplication::processEvents();
-    QImage image(window->size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    window->render(&painter);
-    painter.end();
+    const QImage image = window_picture(*window);
     const QString file = out.filePath(QStringLiteral("page-%1.png").arg(page + 1));
     if (!image.save(file)) {
       std::fprintf(stderr, "snapshot: cannot write %s\n", qPrintable(file));
@@ -164,7 +169,6 @@ int main(int argc, char** argv) {
     std::printf("%s  %s\n", qPrintable(file), qPrintable(caption));
     ++written;
   }
-  start.builder->window_destroyed(start.window);
-  delete window;
+  close_description_window(start);
   return written == pages ? 0 : 1;
 }

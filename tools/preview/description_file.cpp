@@ -1,0 +1,115 @@
+#include "tools/preview/description_file.h"
+
+#include <QWidget>
+
+#include <utility>
+
+#include "app/fatal_report.h"
+#include "tools/describe/source_files.h"
+#include "tools/describe/source_form.h"
+#include "window/widget_geometry.h"
+
+namespace wufu {
+
+namespace {
+
+std::uint32_t first_word(ByteSpan bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+DescriptionWindow unreadable(DescriptionForm form, std::string reason, bool source_fault) {
+  DescriptionWindow w;
+  w.form = form;
+  w.start.fatal_text = description_unreadable_text;
+  w.reason = std::move(reason);
+  w.source_fault = source_fault;
+  return w;
+}
+
+}  // namespace
+
+DescriptionForm description_form(ByteSpan bytes) {
+  if (read_description(bytes)) return DescriptionForm::block;
+  if (bytes.size() < 4) return DescriptionForm::source;
+  const std::uint32_t table_length = first_word(bytes);
+  const bool begins_as_block =
+      table_length != 0 && table_length % 8 == 0 && table_length <= source::max_file_bytes;
+  return begins_as_block ? DescriptionForm::block : DescriptionForm::source;
+}
+
+bool stored_start_window_size(const WindowDescription& description, WindowSize& size) {
+  const WindowEntry* entry = description.find(start_window_id);
+  if (entry == nullptr || entry->records.empty()) return false;
+  size.width = widget_size(entry->records.front().common.width);
+  size.height = widget_size(entry->records.front().common.height);
+  return true;
+}
+
+std::string too_large_to_render(int width, int height) {
+  const std::string most = std::to_string(max_window_side);
+  return "the window of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is too large to render (at most " + most + " x " + most + " pixels)";
+}
+
+std::string DescriptionWindow::error_line() const {
+  if (loaded()) return {};
+  if (source_fault || start.fatal_text == nullptr) return reason;
+  return std::string(start.fatal_text) + " (" + reason + ")";
+}
+
+DescriptionWindow open_description_bytes(const std::filesystem::path& file, ByteSpan bytes,
+                                         KindRegistry kinds) {
+  const DescriptionForm form = description_form(bytes);
+  Bytes built;
+  ByteSpan block = bytes;
+  if (form == DescriptionForm::source) {
+    auto from_source = source::build_block(file, as_string(bytes), kinds);
+    if (!from_source) return unreadable(form, from_source.error().what, true);
+    built = std::move(from_source).value();
+    block = built;
+  }
+  auto description = read_description(block);
+  if (!description) {
+    return unreadable(form,
+                      file.string() + ": offset " + std::to_string(description.error().offset) +
+                          ": " + description.error().what,
+                      false);
+  }
+  WindowSize size;
+  if (stored_start_window_size(*description, size) &&
+      (size.width > max_window_side || size.height > max_window_side)) {
+    DescriptionWindow w;
+    w.form = form;
+    w.reason = file.string() + ": " + too_large_to_render(size.width, size.height);
+    return w;
+  }
+
+  DescriptionWindow w;
+  w.form = form;
+  w.start = open_start_window(block, kinds);
+  if (!w.start.loaded()) {
+    w.reason = file.string() + ": offset " + std::to_string(w.start.failure.offset) + ": " +
+               w.start.failure.what;
+  }
+  return w;
+}
+
+DescriptionWindow open_description_file(const std::filesystem::path& file, KindRegistry kinds) {
+  auto bytes = source::read_regular_file(file);
+  if (!bytes) return unreadable(DescriptionForm::source, bytes.error().what, false);
+  return open_description_bytes(file, *bytes, kinds);
+}
+
+void close_description_window(StartWindow& start) {
+  if (start.window != nullptr) {
+    auto* widget = dynamic_cast<QWidget*>(start.window);
+    start.builder->window_destroyed(start.window);
+    start.window = nullptr;
+    delete widget;
+  }
+  start.builder.reset();
+  start.description.reset();
+}
+
+}  // namespace wufu
