@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "translations/program_language.h"
+
 namespace wufu {
 
 std::string compose_fatal_text(const std::string& error_text, int error_code) {
@@ -16,6 +18,8 @@ void fatal_error_report(const std::string& error_text, int error_code) {
   // Line breaks are CR LF in the composed text; the box wants plain line feeds.
   QString text = QString::fromStdString(compose_fatal_text(error_text, error_code));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The box's button is the toolkit's word, in the user's language where the toolkit has it.
+  install_toolkit_translator();
   QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), text.trimmed(), QMessageBox::Ok,
                   nullptr);
   box.exec();

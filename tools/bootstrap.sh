@@ -47,7 +47,7 @@ install_packages() {
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-l10n-tools libjpeg62-turbo-dev libpng-dev zlib1g-dev libfontconfig-dev libxcb1-dev
-  qt6-wayland
+  qt6-wayland qt6-translations-l10n
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox x11-utils xdotool python3

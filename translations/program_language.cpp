@@ -1,6 +1,7 @@
 #include "translations/program_language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -69,6 +70,19 @@ void install_program_translator() {
   if (QCoreApplication::instance() == nullptr) return;
   QTranslator& translator = program_translator();
   if (!translator.isEmpty()) QCoreApplication::installTranslator(&translator);
+}
+
+void install_toolkit_translator() {
+  if (QCoreApplication::instance() == nullptr) return;
+  const ProgramLanguage language = program_language();
+  if (language == ProgramLanguage::english) return;
+  static QTranslator* const translator = [language] {
+    auto* t = new QTranslator;  // lives as long as the process, as the application holds it
+    (void)t->load(QStringLiteral("qtbase_%1").arg(language_code(language)),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return t;
+  }();
+  if (!translator->isEmpty()) QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace wufu

@@ -41,4 +41,12 @@ QString translated(const char* context, const char* source);
 // asks the application to translate. Needs the application object; does nothing in English.
 void install_program_translator();
 
+// Hands the toolkit's own translation of the program's language (Qt's "qtbase" catalogue, from
+// the toolkit's translations folder: Debian's qt6-translations-l10n) to the application, so that
+// the toolkit's words in the program's windows (a message box's buttons) follow the same choice.
+// Loaded only where such words are about to be shown, as the program's main window has none;
+// without the catalogue, or in English, the toolkit's words stay English. Needs the application
+// object.
+void install_toolkit_translator();
+
 }  // namespace wufu
