@@ -3,11 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QPointer>
 
 #include <algorithm>
 
 #include "pages/group_box.h"
+#include "window/accessible_part.h"
 #include "window/accessible_text.h"
 
 namespace wufu {
@@ -17,45 +17,29 @@ namespace {
 // The caption on the box's top edge: a label of its own, the box's first child, which labels the
 // box, so that a reader speaks the caption where it stands and names the box by it. Its text is
 // one line, which the text interface offers as the label kind's does.
-class CaptionAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+class CaptionAccessible : public WidgetPartAccessible<GroupBox>, public StaticTextInterface {
  public:
-  explicit CaptionAccessible(GroupBox* box) : box_(box) {}
+  explicit CaptionAccessible(GroupBox* box) : WidgetPartAccessible(box) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
   }
 
-  // No selection and no caret in a static text.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  void scrollToSubstring(int, int) override {}
-
-  QString text(int start, int end) const override {
-    const QString all = text(QAccessible::Name);
-    start = std::clamp(start, 0, static_cast<int>(all.size()));
-    end = end < 0 ? static_cast<int>(all.size()) : std::clamp(end, start, int(all.size()));
-    return all.mid(start, end - start);
-  }
-  int characterCount() const override { return static_cast<int>(text(QAccessible::Name).size()); }
+  using StaticTextInterface::text;
 
   // Each character where the caption's font puts it, the text standing in the middle of the
   // place the style gives the caption.
   QRect characterRect(int offset) const override {
-    const QString all = text(QAccessible::Name);
+    const QString all = whole_text();
     if (offset < 0 || offset >= all.size()) return {};
-    const QRect place = box_->caption_rect();
-    const QFontMetrics metrics(box_->caption_font());
+    const QRect place = box()->caption_rect();
+    const QFontMetrics metrics(box()->caption_font());
     const int left = place.left() + (place.width() - metrics.horizontalAdvance(all)) / 2 +
                      metrics.horizontalAdvance(all.left(offset));
     const QRect r(left, place.top(), std::max(1, metrics.horizontalAdvance(all.at(offset))),
                   place.height());
-    return QRect(box_->mapToGlobal(r.topLeft()), r.size());
+    return on_screen(r);
   }
   int offsetAtPoint(const QPoint& point) const override {
     for (int i = 0; i < characterCount(); ++i) {
@@ -63,49 +47,17 @@ class CaptionAccessible : public QAccessibleInterface, public QAccessibleTextInt
     }
     return -1;
   }
-  QString attributes(int offset, int* start, int* end) const override {
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-      *start = *end = -1;
-      return {};
-    }
-    *start = 0;
-    *end = count;
-    return {};
-  }
 
-  bool isValid() const override { return box_ != nullptr && !box_->caption().isEmpty(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return box_ != nullptr ? box_->window()->windowHandle() : nullptr;
-  }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(box_.data());
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  bool isValid() const override { return box() != nullptr && !box()->caption().isEmpty(); }
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name || !isValid()) return {};
-    return shown_text(box_->caption());
-  }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    if (!isValid()) return {};
-    const QRect r = box_->caption_rect();
-    return QRect(box_->mapToGlobal(r.topLeft()), r.size());
+    return shown_text(box()->caption());
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
-  QAccessible::State state() const override {
-    QAccessible::State s;
-    if (!isValid()) {
-      s.invalid = true;
-      return s;
-    }
+  QAccessible::State valid_state() const override {
     // Seen exactly when its box is.
-    s = QAccessible::queryAccessibleInterface(box_.data())->state();
+    QAccessible::State s = QAccessible::queryAccessibleInterface(box())->state();
     s.focusable = s.focused = false;
     s.readOnly = true;
     return s;
@@ -114,13 +66,17 @@ class CaptionAccessible : public QAccessibleInterface, public QAccessibleTextInt
       QAccessible::Relation match) const override {
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> found;
     if (isValid() && (match & QAccessible::Labelled)) {
-      found.append({QAccessible::queryAccessibleInterface(box_.data()), QAccessible::Labelled});
+      found.append({QAccessible::queryAccessibleInterface(box()), QAccessible::Labelled});
     }
     return found;
   }
 
+ protected:
+  QString whole_text() const override { return text(QAccessible::Name); }
+  QRect place() const override { return box()->caption_rect(); }
+
  private:
-  QPointer<GroupBox> box_;
+  GroupBox* box() const { return widget(); }
 };
 
 class GroupBoxAccessible : public QAccessibleWidget {
@@ -176,19 +132,10 @@ class GroupBoxAccessible : public QAccessibleWidget {
   mutable QAccessible::Id caption_ = 0;  // made when first asked for, kept with the box's
 };
 
-QAccessibleInterface* group_box_accessible(const QString&, QObject* object) {
-  if (auto* box = dynamic_cast<GroupBox*>(object)) return new GroupBoxAccessible(box);
-  return nullptr;
-}
-
 }  // namespace
 
 void offer_group_box_accessibility() {
-  static const bool offered = [] {
-    QAccessible::installFactory(&group_box_accessible);
-    return true;
-  }();
-  (void)offered;
+  install_accessible_factory_once<&make_accessible<GroupBox, GroupBoxAccessible>>();
 }
 
 }  // namespace wufu

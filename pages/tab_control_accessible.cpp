@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pages/tab_control.h"
+#include "window/accessible_part.h"
 
 namespace wufu {
 
@@ -36,19 +37,10 @@ class TabControlAccessible : public QAccessibleWidget {
   TabControl* tabs_;
 };
 
-QAccessibleInterface* tab_control_accessible(const QString&, QObject* object) {
-  if (auto* tabs = qobject_cast<TabControl*>(object)) return new TabControlAccessible(tabs);
-  return nullptr;
-}
-
 }  // namespace
 
 void offer_tab_control_accessibility() {
-  static const bool offered = [] {
-    QAccessible::installFactory(&tab_control_accessible);
-    return true;
-  }();
-  (void)offered;
+  install_accessible_factory_once<&make_accessible<TabControl, TabControlAccessible>>();
 }
 
 }  // namespace wufu

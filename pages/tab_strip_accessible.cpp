@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +11,7 @@
 
 #include "pages/multi_row_tab_bar.h"
 #include "pages/tab_strip.h"
+#include "window/accessible_part.h"
 #include "window/accessible_text.h"
 
 namespace wufu {
@@ -30,46 +30,25 @@ std::vector<QWidget*> shown_buttons(const QWidget* strip) {
 
 // One tab of the strip; it is no widget of its own.
 template <typename Strip>
-class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabAccessible : public WidgetPartAccessible<Strip>, public QAccessibleActionInterface {
  public:
-  TabAccessible(Strip* strip, int index) : strip_(strip), index_(index) {}
+  TabAccessible(Strip* strip, int index) : WidgetPartAccessible<Strip>(strip), index_(index) {}
 
-  bool isValid() const override { return strip_ != nullptr && index_ < strip_->count(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return strip_ != nullptr ? strip_->window()->windowHandle() : nullptr;
-  }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(strip_.data());
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  bool isValid() const override { return strip() != nullptr && index_ < strip()->count(); }
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name || !isValid()) return {};
-    return shown_text(strip_->tabText(index_));
-  }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    if (!isValid()) return {};
-    const QRect r = strip_->tabRect(index_);
-    return QRect(strip_->mapToGlobal(r.topLeft()), r.size());
+    return shown_text(strip()->tabText(index_));
   }
   QAccessible::Role role() const override { return QAccessible::PageTab; }
-  QAccessible::State state() const override {
+  QAccessible::State valid_state() const override {
     QAccessible::State s;
-    if (!isValid()) {
-      s.invalid = true;
-      return s;
-    }
-    s.invisible = !strip_->isVisible();
-    s.disabled = !strip_->isEnabled();
+    s.invisible = !strip()->isVisible();
+    s.disabled = !strip()->isEnabled();
     s.selectable = true;
-    s.selected = strip_->currentIndex() == index_;
-    s.focusable = strip_->focusPolicy() != Qt::NoFocus && strip_->isVisible();
-    s.focused = s.selected && strip_->hasFocus();
+    s.selected = strip()->currentIndex() == index_;
+    s.focusable = strip()->focusPolicy() != Qt::NoFocus && strip()->isVisible();
+    s.focused = s.selected && strip()->hasFocus();
     return s;
   }
 
@@ -81,12 +60,16 @@ class TabAccessible : public QAccessibleInterface, public QAccessibleActionInter
   }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
-    if (name == pressAction() && isValid()) strip_->setCurrentIndex(index_);
+    if (name == pressAction() && isValid()) strip()->setCurrentIndex(index_);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+ protected:
+  QRect place() const override { return strip()->tabRect(index_); }
+
  private:
-  QPointer<Strip> strip_;
+  Strip* strip() const { return this->widget(); }
+
   int index_;
 };
 
@@ -159,11 +142,7 @@ QAccessibleInterface* tab_strip_accessible(const QString&, QObject* object) {
 }  // namespace
 
 void offer_tab_strip_accessibility() {
-  static const bool offered = [] {
-    QAccessible::installFactory(&tab_strip_accessible);
-    return true;
-  }();
-  (void)offered;
+  install_accessible_factory_once<&tab_strip_accessible>();
 }
 
 void announce_tab_selection(QWidget& strip, int previous, int current) {

@@ -5,6 +5,7 @@
 
 #include "pictures/picture_box.h"
 #include "pictures/picture_descriptions.h"
+#include "window/accessible_part.h"
 
 namespace wufu {
 
@@ -61,19 +62,10 @@ class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleImageIn
   PictureBox* box_;
 };
 
-QAccessibleInterface* picture_box_accessible(const QString&, QObject* object) {
-  if (auto* box = dynamic_cast<PictureBox*>(object)) return new PictureBoxAccessible(box);
-  return nullptr;
-}
-
 }  // namespace
 
 void offer_picture_box_accessibility() {
-  static const bool offered = [] {
-    QAccessible::installFactory(&picture_box_accessible);
-    return true;
-  }();
-  (void)offered;
+  install_accessible_factory_once<&make_accessible<PictureBox, PictureBoxAccessible>>();
 }
 
 }  // namespace wufu

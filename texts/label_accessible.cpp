@@ -10,6 +10,7 @@
 
 #include "texts/label.h"
 #include "texts/label_text.h"
+#include "window/accessible_part.h"
 #include "window/accessible_text.h"
 
 namespace wufu {
@@ -52,7 +53,7 @@ AccessibleLayout accessible_layout(const Label& label) {
   return {std::move(laid_out), QPoint(), to_label};
 }
 
-class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class LabelAccessible : public QAccessibleWidget, public StaticTextInterface {
  public:
   explicit LabelAccessible(Label* label)
       : QAccessibleWidget(label, QAccessible::StaticText), label_(label) {}
@@ -80,23 +81,7 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     return s;
   }
 
-  // No selection and no caret in a static text.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  void scrollToSubstring(int, int) override {}
-
-  QString text(int start, int end) const override {
-    const QString all = shown();
-    start = std::clamp(start, 0, static_cast<int>(all.size()));
-    end = end < 0 ? static_cast<int>(all.size()) : std::clamp(end, start, int(all.size()));
-    return all.mid(start, end - start);
-  }
-  int characterCount() const override { return static_cast<int>(shown().size()); }
+  using StaticTextInterface::text;
 
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                        int* end) const override {
@@ -153,17 +138,8 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     return -1;
   }
 
-  QString attributes(int offset, int* start, int* end) const override {
-    // One run of one font and colour over the whole text.
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-      *start = *end = -1;
-      return {};
-    }
-    *start = 0;
-    *end = count;
-    return {};
-  }
+ protected:
+  QString whole_text() const override { return shown(); }
 
  private:
   QString shown() const { return shown_text(label_->text()); }
@@ -204,19 +180,10 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   Label* label_;
 };
 
-QAccessibleInterface* label_accessible(const QString&, QObject* object) {
-  if (auto* label = dynamic_cast<Label*>(object)) return new LabelAccessible(label);
-  return nullptr;
-}
-
 }  // namespace
 
 void offer_label_accessibility() {
-  static const bool offered = [] {
-    QAccessible::installFactory(&label_accessible);
-    return true;
-  }();
-  (void)offered;
+  install_accessible_factory_once<&make_accessible<Label, LabelAccessible>>();
 }
 
 std::vector<LabelLine> label_lines(const Label& label) {

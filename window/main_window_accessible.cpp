@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "window/accessible_part.h"
 #include "window/main_window.h"
 
 namespace wufu {
@@ -19,11 +20,7 @@ QAccessibleInterface* main_window_accessible(const QString&, QObject* object) {
 }  // namespace
 
 void offer_main_window_accessibility() {
-  static const bool offered = [] {
-    QAccessible::installFactory(&main_window_accessible);
-    return true;
-  }();
-  (void)offered;
+  install_accessible_factory_once<&main_window_accessible>();
 }
 
 }  // namespace wufu

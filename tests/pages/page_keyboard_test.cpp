@@ -9,6 +9,9 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <utility>
+#include <vector>
+
 #include "pages/multi_row_tab_bar.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/support/window_fixture.h"
@@ -281,6 +284,72 @@ TEST(GroupBoxAccessibility, AGroupingNamedByItsCaptionAsShownHoldingItsChildren)
   // Under the tab control, with the page's other controls.
   QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(w.widget(tabs_id));
   EXPECT_GE(tabs->indexOfChild(box), 0);
+}
+
+// The caption is drawn by its box: a reader finds it in the box's window, under the box, without
+// children, and reads it as a static text by offsets over the caption as shown.
+TEST(GroupBoxAccessibility, TheCaptionIsAStaticTextPartOfItsBox) {
+  PagesWindow w(one_window({
+      window_record(),
+      make_record(box_id, group_box_kind_code, "分组框1", tabs_id, 16, 29, 712, 163, {},
+                  group_block(group_properties("版权&声明：&&"))),
+      make_record(tabs_id, tab_control_kind_code, "选择夹1", 0, 0, 0, 744, 432, {box_id},
+                  tab_block(tab_properties({"说明"}))),
+  }));
+  ASSERT_TRUE(w.ok()) << w.error();
+  w.window_widget()->show();
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w.widget(box_id));
+  ASSERT_NE(box, nullptr);
+  QAccessibleInterface* caption = box->child(0);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isValid());
+  EXPECT_EQ(caption->object(), nullptr);
+  EXPECT_EQ(caption->parent(), box);
+  EXPECT_EQ(caption->window(), w.window_widget()->windowHandle());
+  EXPECT_EQ(caption->childCount(), 0);
+  EXPECT_EQ(caption->child(0), nullptr);
+  const QRect place = caption->rect();
+  EXPECT_FALSE(place.isEmpty());
+  EXPECT_TRUE(box->rect().contains(place));
+  EXPECT_EQ(caption->childAt(place.center().x(), place.center().y()), nullptr);
+  EXPECT_TRUE(caption->state().readOnly);
+  EXPECT_FALSE(caption->state().focusable);
+
+  QAccessibleTextInterface* text = caption->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString shown = QStringLiteral("版权声明：&");
+  ASSERT_EQ(text->characterCount(), shown.size());
+  struct Piece {
+    int start, end;
+    QString expected;
+  };
+  for (const Piece& p : std::vector<Piece>{{0, -1, shown},
+                                           {2, 4, QStringLiteral("声明")},
+                                           {-3, 2, QStringLiteral("版权")},
+                                           {4, 100, QStringLiteral("：&")},
+                                           {4, 2, QString()},
+                                           {9, -1, QString()}}) {
+    EXPECT_EQ(text->text(p.start, p.end), p.expected) << p.start << ".." << p.end;
+  }
+  // One run over the whole text; none outside it.
+  int start = 7, end = 7;
+  text->attributes(3, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 6));
+  text->attributes(7, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(-1, -1));
+  // No selection and no caret.
+  EXPECT_EQ(text->selectionCount(), 0);
+  EXPECT_EQ(text->cursorPosition(), 0);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+  // Each character stands within the caption, and is found there again.
+  for (int i = 0; i < text->characterCount(); ++i) {
+    const QRect r = text->characterRect(i);
+    EXPECT_TRUE(place.contains(r)) << i;
+    EXPECT_EQ(text->offsetAtPoint(r.center()), i);
+  }
+  EXPECT_EQ(text->characterRect(shown.size()), QRect());
+  w.window_widget()->hide();
 }
 
 }  // namespace
