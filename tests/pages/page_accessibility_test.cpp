@@ -51,13 +51,24 @@ std::vector<std::string> read_page(QAccessibleInterface* tabs) {
   return names;
 }
 
-TEST(PageAccessibility, TheStoredPagesInReadingOrder) {
-  LoadedWindow w(stored_block());
-  ASSERT_TRUE(w.ok()) << w.error();
-  w.window_widget()->show();
-  auto* tabs = dynamic_cast<TabControl*>(w.widget(tabs_id));
-  ASSERT_NE(tabs, nullptr);
-  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(tabs);
+// The stored window, loaded and shown, and its tab control.
+class PageAccessibility : public ::testing::Test {
+ protected:
+  PageAccessibility() : w_(stored_block()) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(w_.ok()) << w_.error();
+    w_.window_widget()->show();
+    tabs_ = dynamic_cast<TabControl*>(w_.widget(tabs_id));
+    ASSERT_NE(tabs_, nullptr);
+  }
+
+  LoadedWindow w_;
+  TabControl* tabs_ = nullptr;
+};
+
+TEST_F(PageAccessibility, TheStoredPagesInReadingOrder) {
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(tabs_);
   ASSERT_NE(node, nullptr);
   // The strip first, then the 18 page controls, each once.
   ASSERT_EQ(node->childCount(), 19);
@@ -67,7 +78,7 @@ TEST(PageAccessibility, TheStoredPagesInReadingOrder) {
   for (int i = 0; i < node->childCount(); ++i) EXPECT_EQ(node->indexOfChild(node->child(i)), i);
 
   // Nine tabs and no more: the strip's scroll buttons are hidden, and not counted.
-  auto* bar = qobject_cast<QTabBar*>(tabs->strip());
+  auto* bar = qobject_cast<QTabBar*>(tabs_->strip());
   ASSERT_NE(bar, nullptr);
   for (QToolButton* b : bar->findChildren<QToolButton*>()) EXPECT_FALSE(b->isVisible());
   ASSERT_EQ(strip->childCount(), 9);
@@ -80,23 +91,18 @@ TEST(PageAccessibility, TheStoredPagesInReadingOrder) {
   }
 
   for (int page = 0; page < 9; ++page) {
-    if (page > 0) click_tab(*tabs, page);
+    if (page > 0) click_tab(*tabs_, page);
     const auto at = static_cast<std::size_t>(page);
     EXPECT_EQ(read_page(node), reading_order_of_pages[at]) << "page " << page;
     EXPECT_EQ(strip->text(QAccessible::Name), bar->tabText(page));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(strip->child(i)->state().selected, i == page) << i;
   }
-  w.window_widget()->hide();
+  w_.window_widget()->hide();
 }
 
-TEST(PageAccessibility, TheNoticeBoxIsLabelledByItsCaption) {
-  LoadedWindow w(stored_block());
-  ASSERT_TRUE(w.ok()) << w.error();
-  w.window_widget()->show();
-  auto* tabs = dynamic_cast<TabControl*>(w.widget(tabs_id));
-  ASSERT_NE(tabs, nullptr);
-  click_tab(*tabs, 8);
-  auto* group = dynamic_cast<GroupBox*>(w.widget(box_id));
+TEST_F(PageAccessibility, TheNoticeBoxIsLabelledByItsCaption) {
+  click_tab(*tabs_, 8);
+  auto* group = dynamic_cast<GroupBox*>(w_.widget(box_id));
   ASSERT_NE(group, nullptr);
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(group);
   ASSERT_NE(box, nullptr);
@@ -126,34 +132,29 @@ TEST(PageAccessibility, TheNoticeBoxIsLabelledByItsCaption) {
   EXPECT_EQ(labelled[0].first, box);
 
   // The caption goes and comes with its box.
-  click_tab(*tabs, 0);
+  click_tab(*tabs_, 0);
   EXPECT_FALSE(showing(caption));
-  click_tab(*tabs, 8);
+  click_tab(*tabs_, 8);
   EXPECT_TRUE(showing(caption));
-  w.window_widget()->hide();
+  w_.window_widget()->hide();
 }
 
 // A text or a picture that Tab reached for a screen reader shows the style's focus indicator
 // while it has the focus, and looks as before once the focus has left.
-TEST(PageAccessibility, AFocusedTextOrPictureShowsTheFocusIndicator) {
-  LoadedWindow w(stored_block());
-  ASSERT_TRUE(w.ok()) << w.error();
-  QWidget* window = w.window_widget();
-  auto* tabs = dynamic_cast<TabControl*>(w.widget(tabs_id));
-  ASSERT_NE(tabs, nullptr);
-  window->show();
+TEST_F(PageAccessibility, AFocusedTextOrPictureShowsTheFocusIndicator) {
+  QWidget* window = w_.window_widget();
   window->activateWindow();
   QApplication::setActiveWindow(window);
-  click_tab(*tabs, 1);  // AR福: 标签1 and the two pictures
+  click_tab(*tabs_, 1);  // AR福: 标签1 and the two pictures
   for (const char* name : {"标签1", "图片框1"}) {
-    QWidget* control = tabs->findChild<QWidget*>(QString::fromUtf8(name));
+    QWidget* control = tabs_->findChild<QWidget*>(QString::fromUtf8(name));
     ASSERT_NE(control, nullptr) << name;
-    tabs->strip()->setFocus(Qt::OtherFocusReason);
+    tabs_->strip()->setFocus(Qt::OtherFocusReason);
     const QImage before = control->grab().toImage();
     control->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(control->hasFocus()) << name;
     EXPECT_NE(control->grab().toImage(), before) << name;
-    tabs->strip()->setFocus(Qt::BacktabFocusReason);
+    tabs_->strip()->setFocus(Qt::BacktabFocusReason);
     EXPECT_EQ(control->grab().toImage(), before) << name;
   }
   window->hide();

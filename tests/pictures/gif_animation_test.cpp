@@ -17,23 +17,17 @@ namespace {
 using testing::Bytes;
 using testing::encode_gif;
 using testing::gif_fill;
+using testing::gif_recipe;
 using testing::GifFrame;
 using testing::GifRecipe;
 
-const std::vector<std::array<std::uint8_t, 3>> colours = {
-    {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}, {200, 100, 50}};
+const auto& colours = testing::gif_colours;
 
-// A GIF of `count` frames of one colour each (1, 2, 3, 1, ...), `delays` in centiseconds.
+// A GIF of `count` frames of one colour each (1, 2, 3, 1, ...), `delays` in centiseconds (5 each
+// without them).
 GifRecipe plain(int count, std::optional<int> loops, std::vector<int> delays = {}) {
-  GifRecipe r;
-  r.width = 3;
-  r.height = 2;
-  r.palette = colours;
-  r.loops = loops;
-  for (int i = 0; i < count; ++i) {
-    r.frames.push_back(gif_fill(r, std::uint8_t(1 + i % 3),
-                                delays.empty() ? 5 : delays[std::size_t(i) % delays.size()]));
-  }
+  GifRecipe r = gif_recipe(3, 2, loops);
+  testing::add_colour_frames(r, count, delays.empty() ? std::vector<int>{5} : delays);
   return r;
 }
 
@@ -116,27 +110,11 @@ TEST(GifAnimation, PlaysAsOftenAsItsLoopCountSays) {
 // transparent pixels letting those show; with disposal 2 the next frame starts from the
 // background instead.
 TEST(GifAnimation, FramesAreComposedAsTheFileSays) {
-  GifRecipe r;
-  r.width = 4;
-  r.height = 2;
-  r.palette = colours;
-  r.loops = 0;
+  GifRecipe r = gif_recipe(4, 2, 0);
   r.frames.push_back(gif_fill(r, 1));
-  GifFrame patch;
-  patch.left = 1;
-  patch.width = 2;
-  patch.height = 1;
-  patch.indices = {2, 5};
-  patch.transparent = 5;
-  patch.disposal = 2;
-  r.frames.push_back(patch);
-  GifFrame dot;
-  dot.left = 3;
-  dot.top = 1;
-  dot.width = 1;
-  dot.height = 1;
-  dot.indices = {3};
-  r.frames.push_back(dot);
+  r.frames.push_back(GifFrame{
+      .left = 1, .width = 2, .height = 1, .indices = {2, 5}, .disposal = 2, .transparent = 5});
+  r.frames.push_back(GifFrame{.left = 3, .top = 1, .width = 1, .height = 1, .indices = {3}});
   const Bytes gif = encode_gif(r);
   auto animation = GifAnimation::open(gif);
   ASSERT_TRUE(animation);
@@ -247,14 +225,8 @@ TEST(GifAnimation, AFrameThatDoesNotDecodeEndsIt) {
 // Ten thousand frames, looping for ever: opening reads the frame count without decoding the
 // frames, and each step decodes one frame; the memory held stays one frame of the decoder.
 TEST(GifAnimation, TenThousandFramesCostOneFrameAtATime) {
-  GifRecipe r;
-  r.width = 2;
-  r.height = 2;
-  r.palette = colours;
-  r.loops = 0;
-  for (int i = 0; i < 10000; ++i) {
-    r.frames.push_back(gif_fill(r, std::uint8_t(1 + i % 3), 0));
-  }
+  GifRecipe r = gif_recipe(2, 2, 0);
+  testing::add_colour_frames(r, 10000, {0});
   const Bytes gif = encode_gif(r);
   const auto budget = PictureBudget::make(PictureBudget::window_default);
   auto animation = GifAnimation::open(gif, [&](std::int64_t b) { return budget->reserve(b); });

@@ -21,11 +21,9 @@ namespace {
 
 using pictures::testing::encode_gif;
 using pictures::testing::gif_fill;
+using pictures::testing::gif_recipe;
 using pictures::testing::GifFrame;
 using pictures::testing::GifRecipe;
-
-const std::vector<std::array<std::uint8_t, 3>> colours = {
-    {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}, {200, 100, 50}};
 const QColor frame_colours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
 constexpr ColourValue grey_value = 0x00808080;
 const QColor grey(128, 128, 128);
@@ -33,14 +31,8 @@ const QColor grey(128, 128, 128);
 // `count` frames of one colour each: red, green, blue, red, ...; delays in centiseconds.
 Bytes plain_gif(int count, std::optional<int> loops, std::vector<int> delays, int width = 6,
                 int height = 4) {
-  GifRecipe r;
-  r.width = width;
-  r.height = height;
-  r.palette = colours;
-  r.loops = loops;
-  for (int i = 0; i < count; ++i)
-    r.frames.push_back(
-        gif_fill(r, std::uint8_t(1 + i % 3), delays[std::size_t(i) % delays.size()]));
+  GifRecipe r = gif_recipe(width, height, loops);
+  pictures::testing::add_colour_frames(r, count, delays);
   return encode_gif(r);
 }
 
@@ -220,24 +212,18 @@ TEST(PictureBoxAnimation, HiddenStopsTheTimerAndShownResumes) {
 // A GIF whose first frame leaves pixels transparent (index 5) and whose second frame paints a
 // patch over part of it, its own transparent pixel letting the first frame show.
 GifRecipe layered() {
-  GifRecipe r;
-  r.width = 5;
-  r.height = 4;
-  r.palette = colours;
-  r.loops = 0;
+  GifRecipe r = gif_recipe(5, 4, 0);
   GifFrame first = gif_fill(r, 1, 2);
   for (int x = 0; x < 5; ++x) first.indices[std::size_t(x)] = 5;  // the top row
   first.transparent = 5;
   r.frames.push_back(first);
-  GifFrame patch;
-  patch.left = 1;
-  patch.top = 0;
-  patch.width = 3;
-  patch.height = 2;
-  patch.indices = {2, 4, 5, 3, 3, 2};
-  patch.transparent = 5;
-  patch.delay_centiseconds = 2;
-  r.frames.push_back(patch);
+  r.frames.push_back(GifFrame{.left = 1,
+                              .top = 0,
+                              .width = 3,
+                              .height = 2,
+                              .indices = {2, 4, 5, 3, 3, 2},
+                              .delay_centiseconds = 2,
+                              .transparent = 5});
   return r;
 }
 
@@ -303,12 +289,8 @@ TEST(PictureBoxAnimation, EachFrameIsDrawnAsAStillPictureIs) {
 // Ten thousand frames looping for ever: the box opens the animation without decoding them, holds
 // the frame it shows and the decoder's frame, and moves on one frame at a time.
 TEST(PictureBoxAnimation, TenThousandFramesHoldTwoFrames) {
-  GifRecipe r;
-  r.width = 4;
-  r.height = 4;
-  r.palette = colours;
-  r.loops = 0;
-  for (int i = 0; i < 10000; ++i) r.frames.push_back(gif_fill(r, std::uint8_t(1 + i % 3), 0));
+  GifRecipe r = gif_recipe(4, 4, 0);
+  pictures::testing::add_colour_frames(r, 10000, {0});
   ShownBox shown(gif_box(encode_gif(r)));
   ASSERT_TRUE(shown.ok()) << shown.error();
   PictureBox& box = *shown.box();

@@ -353,4 +353,23 @@ GifFrame gif_fill(const GifRecipe& recipe, std::uint8_t index, int delay_centise
   return f;
 }
 
+const std::vector<std::array<std::uint8_t, 3>> gif_colours = {
+    {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}, {200, 100, 50}};
+
+GifRecipe gif_recipe(int width, int height, std::optional<int> loops) {
+  GifRecipe r;
+  r.width = width;
+  r.height = height;
+  r.palette = gif_colours;
+  r.loops = loops;
+  return r;
+}
+
+void add_colour_frames(GifRecipe& recipe, int count, const std::vector<int>& delays) {
+  for (int i = 0; i < count; ++i) {
+    recipe.frames.push_back(
+        gif_fill(recipe, std::uint8_t(1 + i % 3), delays[std::size_t(i) % delays.size()]));
+  }
+}
+
 }  // namespace wufu::pictures::testing

@@ -105,4 +105,13 @@ Bytes encode_gif(const GifRecipe& recipe);
 // A frame of the whole picture in one colour.
 GifFrame gif_fill(const GifRecipe& recipe, std::uint8_t index, int delay_centiseconds = 0);
 
+// The palette of the GIF cases: 0 black, 1 red, 2 green, 3 blue, then two colours of their own (5
+// often the transparent index).
+extern const std::vector<std::array<std::uint8_t, 3>> gif_colours;
+// A GIF of `width` x `height` pixels over gif_colours, with the loop count `loops`; no frames yet.
+GifRecipe gif_recipe(int width, int height, std::optional<int> loops);
+// Adds `count` frames of the whole picture, one colour each in turn from index 1: red, green,
+// blue, red, ... over gif_colours; the i-th frame's delay is delays[i % delays.size()].
+void add_colour_frames(GifRecipe& recipe, int count, const std::vector<int>& delays);
+
 }  // namespace wufu::pictures::testing

@@ -1,5 +1,7 @@
 #include "tests/texts/label_fixture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -18,6 +20,14 @@ namespace {
 constexpr ControlId label_id = 0x16010005;
 
 }  // namespace
+
+Bytes png_file(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return Bytes(bytes.begin(), bytes.end());
+}
 
 Bytes font_description(const std::string& face_utf8, int height) {
   LogFont f;

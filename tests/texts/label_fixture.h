@@ -29,6 +29,9 @@ namespace wufu::testing {
 // A face that no system has, so that the platform substitutes one.
 inline constexpr const char* missing_face = "造字工房悦圆演示版常规体";
 
+// The PNG file of `image`, as a label's picture holds it.
+Bytes png_file(const QImage& image);
+
 // A font description of 60 bytes as the stored labels have them.
 Bytes font_description(const std::string& face_utf8, int height);
 

@@ -3,7 +3,6 @@
 // picture mode, and text turned by its font's escapement.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QTransform>
 
@@ -207,11 +206,14 @@ Bytes small_png(QSize size = QSize(4, 3)) {
   image.setPixelColor(0, 0, QColor(255, 0, 0, 0));
   image.setPixelColor(1, 0, QColor(0, 255, 0, 128));
   image.setPixelColor(size.width() - 1, size.height() - 1, QColor(255, 0, 0));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return Bytes(bytes.begin(), bytes.end());
+  return png_file(image);
+}
+
+// An opaque PNG of `width` x `height` pixels in one colour.
+Bytes one_colour_png(int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  return png_file(image);
 }
 
 QColor half_green_over(QColor under) {
@@ -269,13 +271,7 @@ TEST(LabelPicture, PlacedByThePictureModeAndComposedOverTheBackgroundColour) {
 TEST(LabelPicture, FittedShrinksALargerPictureInProportionAndCentresIt) {
   LabelProperties p = empty_label();
   p.background = 0x00FFFFFF;
-  QImage picture(80, 40, QImage::Format_RGB32);
-  picture.fill(blue);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  p.picture = Bytes(bytes.begin(), bytes.end());
+  p.picture = one_colour_png(80, 40, blue);
   p.picture_mode = 2;
   ShownLabel shown(p, 40, 30);
   ASSERT_TRUE(shown.window.ok());
@@ -286,13 +282,7 @@ TEST(LabelPicture, FittedShrinksALargerPictureInProportionAndCentresIt) {
 
 TEST(LabelPicture, LiesUnderTheText) {
   LabelProperties p = plain_label("国");
-  QImage picture(60, 30, QImage::Format_RGB32);
-  picture.fill(white);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  p.picture = Bytes(bytes.begin(), bytes.end());
+  p.picture = one_colour_png(60, 30, white);
   p.background = 0x00FF0000;  // blue, hidden by the white picture
   p.picture_mode = 0;
   const QImage with_picture = render_label(p, 60, 30);

@@ -38,6 +38,27 @@ void put32(Bytes& b, std::uint32_t v) {
   b.insert(b.end(), w.begin(), w.end());
 }
 
+// The header of an icon (type 1) or cursor (type 2) file and its one directory entry, for an image
+// of `image_size` bytes that follows at offset 22: `width` and `height` as the entry holds them (0
+// for 256), then the two words that are a cursor's hot spot, or an icon's planes and bits per
+// pixel.
+Bytes icon_directory(unsigned type, std::uint8_t width, std::uint8_t height, unsigned word_x,
+                     unsigned word_y, std::uint32_t image_size) {
+  Bytes file;
+  put16(file, 0);
+  put16(file, type);
+  put16(file, 1);
+  file.push_back(width);
+  file.push_back(height);
+  file.push_back(0);
+  file.push_back(0);
+  put16(file, word_x);
+  put16(file, word_y);
+  put32(file, image_size);
+  put32(file, 22);
+  return file;
+}
+
 // An icon (type 1) or cursor (type 2) file of one 32-bit image: its directory entry holds the hot
 // spot of a cursor; the image is a device-independent bitmap of twice its height (colour rows
 // bottom first, then the mask), its pixel (x, y) given by `colour` as ARGB.
@@ -62,18 +83,10 @@ Bytes icon_file(unsigned type, int width, int height, int hot_x, int hot_y,
   const int mask_row = (width + 31) / 32 * 4;
   dib.insert(dib.end(), std::size_t(mask_row) * height, 0);
 
-  Bytes file;
-  put16(file, 0);
-  put16(file, type);
-  put16(file, 1);
-  file.push_back(static_cast<std::uint8_t>(width));
-  file.push_back(static_cast<std::uint8_t>(height));
-  file.push_back(0);
-  file.push_back(0);
-  put16(file, static_cast<unsigned>(type == 2 ? hot_x : 1));
-  put16(file, static_cast<unsigned>(type == 2 ? hot_y : 32));
-  put32(file, static_cast<std::uint32_t>(dib.size()));
-  put32(file, 22);
+  Bytes file = icon_directory(
+      type, static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height),
+      static_cast<unsigned>(type == 2 ? hot_x : 1), static_cast<unsigned>(type == 2 ? hot_y : 32),
+      static_cast<std::uint32_t>(dib.size()));
   file.insert(file.end(), dib.begin(), dib.end());
   return file;
 }
@@ -180,15 +193,8 @@ TEST(PointerData, AFileThatClaimsAHugeImageIsTheArrow) {
       pictures::testing::encode_png(1, 1, PNG_FORMAT_RGBA, std::array<std::uint8_t, 4>{}.data()),
       60000, 60000);
   for (unsigned type : {1u, 2u}) {
-    Bytes file;
-    put16(file, 0);
-    put16(file, type);
-    put16(file, 1);
-    file.insert(file.end(), {0, 0, 0, 0});  // 256 x 256 as the directory counts
-    put16(file, 0);
-    put16(file, 32);
-    put32(file, static_cast<std::uint32_t>(png.size()));
-    put32(file, 22);
+    // 256 x 256 as the directory counts.
+    Bytes file = icon_directory(type, 0, 0, 0, 32, static_cast<std::uint32_t>(png.size()));
     file.insert(file.end(), png.begin(), png.end());
     EXPECT_EQ(mouse_pointer(file, nullptr).shape(), Qt::ArrowCursor) << type;
   }

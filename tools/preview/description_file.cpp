@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <cstdio>
 #include <utility>
 
 #include "app/fatal_report.h"
@@ -110,6 +111,16 @@ void close_description_window(StartWindow& start) {
   }
   start.builder.reset();
   start.description.reset();
+}
+
+int print_usage(const char* usage_text, int status) {
+  std::fputs(usage_text, status == 0 ? stdout : stderr);
+  return status;
+}
+
+void print_error_line(const char* tool, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", tool, line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace wufu

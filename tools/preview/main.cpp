@@ -10,13 +10,13 @@
 // ends the preview with status 0.
 #include <QApplication>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/start.h"
+#include "tools/preview/description_file.h"
 #include "tools/preview/preview.h"
 
 namespace {
@@ -30,13 +30,11 @@ const char usage_text[] =
     "  window ends the preview.\n";
 
 int usage(int status) {
-  std::fputs(usage_text, status == 0 ? stdout : stderr);
-  return status;
+  return wufu::print_usage(usage_text, status);
 }
 
 void report(const std::string& line) {
-  std::fprintf(stderr, "wufu-preview: %s\n", line.c_str());
-  std::fflush(stderr);
+  wufu::print_error_line("wufu-preview", line);
 }
 
 }  // namespace

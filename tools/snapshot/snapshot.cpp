@@ -48,20 +48,19 @@ const char usage_text[] =
     "                      description\n";
 
 int usage(int status) {
-  std::fputs(usage_text, status == 0 ? stdout : stderr);
-  return status;
+  return print_usage(usage_text, status);
 }
 
 // The one line of a description that does not come up: the program's fatal text, then where and
 // why.
 int fatal(const char* text, const std::string& why) {
-  std::fprintf(stderr, "snapshot: %s (%s)\n", text, why.c_str());
+  print_error_line("snapshot", std::string(text) + " (" + why + ")");
   return 1;
 }
 
 // A window the tool does not render: one line, status 1.
 int refused(const std::string& why) {
-  std::fprintf(stderr, "snapshot: %s\n", why.c_str());
+  print_error_line("snapshot", why);
   return 1;
 }
 
