@@ -89,6 +89,15 @@ QImage opaque_image(const DecodedPicture& picture, QRgb composition) {
   return composed;
 }
 
+const QImage& OpaqueTile::image(const DecodedPicture& picture, QRgb composition) {
+  const QRgb colour = composition & RGB_MASK;
+  if (image_.isNull() || (!picture.opaque() && colour_ != colour)) {
+    image_ = opaque_image(picture, composition);
+    colour_ = colour;
+  }
+  return image_;
+}
+
 QImage scaled_picture(const DecodedPicture& picture, QSize size, QRgb composition,
                       int screen_depth) {
   // The result is always RGB32, the format that a widget's surface takes as a plain copy, so

@@ -46,6 +46,18 @@ bool scales_smoothly(int screen_depth);
 // picture's pixels.
 QImage opaque_image(const DecodedPicture& picture, QRgb composition);
 
+// A tiled background's tile: the picture at its own size as opaque_image makes it, kept while the
+// composition colour stays (its alpha is ignored) and, for a picture without alpha, whatever the
+// colour. Null while the copy cannot be had; it is then asked for again at the next call.
+class OpaqueTile {
+ public:
+  const QImage& image(const DecodedPicture& picture, QRgb composition);
+
+ private:
+  QImage image_;
+  QRgb colour_ = 0;
+};
+
 // The whole picture scaled to `size` with the filter that the screen depth asks for, as an RGB32
 // image of its own.
 QImage scaled_picture(const DecodedPicture& picture, QSize size, QRgb composition,

@@ -5,6 +5,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 
 #include "pictures/fitted_placement.h"
 #include "window/kept_image.h"
@@ -71,36 +72,28 @@ void paint_gradient_frame(QPainter& painter, const QRect& inner, int width,
 }
 
 std::optional<QLinearGradient> background_gradient(const LabelProperties& p, const QRectF& a) {
-  QPointF start, end;
-  switch (p.gradient_background_mode) {
-    case 1:
-      start = a.topLeft(), end = a.bottomLeft();
-      break;
-    case 2:
-      start = a.bottomLeft(), end = a.topLeft();
-      break;
-    case 3:
-      start = a.topLeft(), end = a.topRight();
-      break;
-    case 4:
-      start = a.topRight(), end = a.topLeft();
-      break;
-    case 5:
-      start = a.topLeft(), end = a.bottomRight();
-      break;
-    case 6:
-      start = a.bottomRight(), end = a.topLeft();
-      break;
-    case 7:
-      start = a.topRight(), end = a.bottomLeft();
-      break;
-    case 8:
-      start = a.bottomLeft(), end = a.topRight();
-      break;
-    default:
-      return std::nullopt;
-  }
-  return three_colour_gradient(start, end, p.gradient_background_colour_1,
+  // Each stored mode from 1 to 8 runs from one corner of the area to another: the corners as
+  // fractions of the area's width and height, from its top left.
+  struct Direction {
+    QPointF start, end;
+  };
+  static const std::array<Direction, 8> directions{{
+      {{0, 0}, {0, 1}},  // top to bottom
+      {{0, 1}, {0, 0}},  // bottom to top
+      {{0, 0}, {1, 0}},  // left to right
+      {{1, 0}, {0, 0}},  // right to left
+      {{0, 0}, {1, 1}},  // top left to bottom right
+      {{1, 1}, {0, 0}},  // bottom right to top left
+      {{1, 0}, {0, 1}},  // top right to bottom left
+      {{0, 1}, {1, 0}},  // bottom left to top right
+  }};
+  const int mode = p.gradient_background_mode;
+  if (mode < 1 || mode > int(directions.size())) return std::nullopt;
+  const Direction& d = directions[std::size_t(mode - 1)];
+  const auto corner = [&a](QPointF f) {
+    return QPointF(a.left() + f.x() * a.width(), a.top() + f.y() * a.height());
+  };
+  return three_colour_gradient(corner(d.start), corner(d.end), p.gradient_background_colour_1,
                                p.gradient_background_colour_2, p.gradient_background_colour_3);
 }
 
@@ -120,13 +113,9 @@ void LabelPicture::draw(QPainter& painter, int mode, const QRect& content, QColo
   const QRect painted = area & content;
   if (at.isEmpty() || painted.isEmpty()) return;
   if (mode == tiled_mode) {
-    const QRgb colour = picture().opaque() ? 0 : (composition.rgb() & RGB_MASK);
-    if (tile_.isNull() || tile_colour_ != colour) {
-      tile_ = pictures::opaque_image(picture(), composition.rgb());
-      tile_colour_ = colour;
-    }
-    if (tile_.isNull()) return;
-    const QBrush tiles(tile_);
+    const QImage& tile = tile_.image(picture(), composition.rgb());
+    if (tile.isNull()) return;
+    const QBrush tiles(tile);
     painter.save();
     painter.setBrushOrigin(at.topLeft());
     paint_in_bands(painter, painted, [&](const QRect& band) { painter.fillRect(band, tiles); });

@@ -65,8 +65,7 @@ class LabelPicture {
 
  private:
   pictures::PictureDrawing drawing_;
-  QImage tile_;
-  QRgb tile_colour_ = 0;
+  pictures::OpaqueTile tile_;
 };
 
 }  // namespace wufu

@@ -66,14 +66,11 @@ void WindowBackground::paint(QPainter& painter, const QRect& client, std::uint32
   if (background_placement(picture_mode) == BackgroundPlacement::tiled) {
     // One tile at the picture's own size, repeated by the painter over the area to paint: a
     // picture of one pixel costs no more than a large one.
-    if (tile_.isNull() || (!picture.opaque() && tile_colour_ != colour)) {
-      tile_ = pictures::opaque_image(picture, colour);
-      tile_colour_ = colour;
-    }
-    if (tile_.isNull()) return;
+    const QImage& tile = tile_.image(picture, colour);
+    if (tile.isNull()) return;
     painter.save();
     painter.setBrushOrigin(client.topLeft());
-    painter.fillRect(client, QBrush(tile_));
+    painter.fillRect(client, QBrush(tile));
     painter.restore();
     return;
   }

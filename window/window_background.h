@@ -12,13 +12,13 @@
 #include <memory>
 #include <optional>
 
+#include "pictures/picture_drawing.h"
 #include "window/byte_cursor.h"
 
 namespace wufu {
 
 namespace pictures {
 class PictureBudget;
-class PictureDrawing;
 class BackgroundDecode;
 }  // namespace pictures
 
@@ -57,8 +57,7 @@ class WindowBackground {
   std::unique_ptr<pictures::PictureDrawing> drawing_;
   // The tile of the tiled mode: the picture at its own size composed over the colour it was
   // made for.
-  QImage tile_;
-  QRgb tile_colour_ = 0;
+  pictures::OpaqueTile tile_;
 };
 
 }  // namespace wufu

@@ -32,7 +32,8 @@ import sys
 import tempfile
 import time
 
-from xdesktop import LIMIT, Desktop, Failure, check, settle, wait_for
+from xdesktop import (LIMIT, Desktop, Failure, check, end_process, run_case, settle,
+                      start_weston, wait_for)
 
 TITLE = "2020Pelloria-Brindlecove-By:Tarnwick"
 CAPTIONS = ["五福简介", "AR福", "移动福", "可口可乐福", "星巴克福", "安慕希福", "其他福", "后续玩法",
@@ -136,13 +137,7 @@ class AccessibilityBus:
 
     def close(self):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=LIMIT)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            end_process(proc)
         self.procs = []
 
 
@@ -671,16 +666,7 @@ def case_wayland(exe, assets):
     socket = "wufu-e2e-%d" % os.getpid()
     compositor = None
     try:
-        log = open(os.path.join(runtime, "weston.log"), "w+")
-        compositor = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0"],
-            env=clean_env(XDG_RUNTIME_DIR=runtime), stdin=subprocess.DEVNULL, stdout=log,
-            stderr=subprocess.STDOUT)
-
-        def listening():
-            check(compositor.poll() is None, "weston ended: " + open(log.name).read())
-            return os.path.exists(os.path.join(runtime, socket))
-        wait_for("weston's socket", listening)
+        compositor = start_weston(clean_env(XDG_RUNTIME_DIR=runtime), socket)
         # Wayland without any X server; the protocol log shows the window being shown.
         env = clean_env(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket, WAYLAND_DEBUG="client")
         program = subprocess.Popen([exe], env=env, cwd="/", stdin=subprocess.DEVNULL,
@@ -708,16 +694,10 @@ def case_wayland(exe, assets):
                     state = 2
             check(program.poll() is None, "the program runs on")
         finally:
-            program.terminate()
-            try:
-                program.wait(timeout=LIMIT)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
+            end_process(program)
     finally:
-        if compositor is not None and compositor.poll() is None:
-            compositor.terminate()
-            compositor.wait(timeout=LIMIT)
+        if compositor is not None:
+            end_process(compositor)
         shutil.rmtree(runtime, ignore_errors=True)
 
 
@@ -790,12 +770,7 @@ def main():
     case, exe = sys.argv[1], os.path.realpath(sys.argv[2])
     assets = sys.argv[3] if len(sys.argv) > 3 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-    try:
-        globals()["case_" + case](exe, assets)
-    except Failure as failure:
-        print("access e2e %s: FAILED: %s" % (case, failure), file=sys.stderr)
-        sys.exit(1)
-    print("access e2e %s: passed" % case)
+    run_case("access e2e " + case, lambda: globals()["case_" + case](exe, assets))
 
 
 if __name__ == "__main__":

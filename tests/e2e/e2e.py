@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-from xdesktop import Desktop, Failure, Program, check, settle, wait_for
+from xdesktop import Desktop, Failure, Program, check, run_case, settle, wait_for
 
 TITLE = "2020Pelloria-Brindlecove-By:Tarnwick"
 
@@ -167,21 +167,17 @@ def case_no_display(exe):
 
 def main():
     case, exe = sys.argv[1], os.path.realpath(sys.argv[2])
-    try:
+
+    def run():
         if case == "no_display":
             case_no_display(exe)
-        else:
-            with Desktop() as desktop:
-                try:
-                    globals()["case_" + case](desktop, exe)
-                except Failure as failure:
-                    print("e2e %s: FAILED: %s\n--- the desktop then:\n%s"
-                          % (case, failure, desktop.report()), file=sys.stderr)
-                    sys.exit(1)
-    except Failure as failure:
-        print("e2e %s: FAILED: %s" % (case, failure), file=sys.stderr)
-        sys.exit(1)
-    print("e2e %s: passed" % case)
+            return
+        with Desktop() as desktop:
+            try:
+                globals()["case_" + case](desktop, exe)
+            except Failure as failure:
+                raise Failure("%s\n--- the desktop then:\n%s" % (failure, desktop.report()))
+    run_case("e2e " + case, run)
 
 
 if __name__ == "__main__":

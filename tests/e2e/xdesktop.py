@@ -19,6 +19,7 @@ import secrets
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -63,6 +64,53 @@ def settle(what, read, good, timeout=None):
         return good(last[0])
     wait_for(what, probe, timeout, detail=lambda: "last seen: %r" % (last[0],))
     return last[0]
+
+
+def end_process(proc):
+    """Ends a process this script started: asks it to end, and kills it when it has not ended
+    within LIMIT seconds."""
+    if proc.poll() is None:
+        proc.terminate()
+    try:
+        proc.wait(timeout=LIMIT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def start_weston(env, socket):
+    """Starts a headless weston on the private runtime folder env["XDG_RUNTIME_DIR"], with its
+    output in weston.log there, and gives it once it listens on `socket` in that folder. A weston
+    that ends first is a Failure with its output."""
+    runtime = env["XDG_RUNTIME_DIR"]
+    log_name = os.path.join(runtime, "weston.log")
+    with open(log_name, "w") as log:
+        weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0"],
+            env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+
+    def listening():
+        if weston.poll() is not None:
+            with open(log_name) as f:
+                raise Failure("weston ended: " + f.read())
+        return os.path.exists(os.path.join(runtime, socket))
+    try:
+        wait_for("weston's socket", listening)
+    except BaseException:
+        end_process(weston)
+        raise
+    return weston
+
+
+def run_case(name, case):
+    """Runs one case of an end-to-end script: prints "NAME: passed", or "NAME: FAILED: ..." on
+    standard error and ends with status 1 when the case raises Failure."""
+    try:
+        case()
+    except Failure as failure:
+        print("%s: FAILED: %s" % (name, failure), file=sys.stderr)
+        sys.exit(1)
+    print("%s: passed" % name)
 
 
 class Program:
@@ -171,13 +219,8 @@ class Desktop:
         for program in self.programs:
             program.kill()
         for proc in (self.window_manager, self.server):
-            if proc is not None and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=LIMIT)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            if proc is not None:
+                end_process(proc)
         self.window_manager = self.server = None
         if self.dir:
             shutil.rmtree(self.dir, ignore_errors=True)
@@ -426,5 +469,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    import sys
     sys.exit(main(sys.argv[1:]))

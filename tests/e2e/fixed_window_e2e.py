@@ -10,7 +10,7 @@ Run as: fixed_window_e2e.py COMPOSITOR PROBE
   mutter  GNOME's compositor, `mutter --nested --wayland` on a private Xvfb, run as a user that
           is not root (nobody, when the test runs as root); skipped (status 77) where it cannot
           start
-PROBE is fixed_window_probe (see fixed_window_probe.cpp).
+PROBE is fixed_window_probe (see tests/window/fixed_window_probe.cpp).
 """
 import os
 import pwd
@@ -21,8 +21,8 @@ import sys
 import tempfile
 import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xdesktop import LIMIT, Desktop, Failure, check, settle, wait_for  # noqa: E402
+from xdesktop import (LIMIT, Desktop, check, end_process, run_case, settle, start_weston,
+                      wait_for)
 
 SKIP = 77
 CLIENT = (744, 432)  # the stored window's client area
@@ -149,12 +149,10 @@ def case_weston(exe):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
                                                             "WAYLAND_SOCKET")}
     env["XDG_RUNTIME_DIR"] = runtime
-    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--socket=wufu-fixed",
-                               "--idle-time=0"], env=env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    weston = None
     probe = None
     try:
-        wait_for("weston", lambda: os.path.exists(os.path.join(runtime, "wufu-fixed")))
+        weston = start_weston(env, "wufu-fixed")
         env.update(WAYLAND_DISPLAY="wufu-fixed", QT_QPA_PLATFORM="wayland",
                    WAYLAND_DEBUG="client")
         probe = Probe(exe, env)
@@ -166,8 +164,8 @@ def case_weston(exe):
     finally:
         if probe:
             probe.end()
-        weston.terminate()
-        weston.wait(timeout=LIMIT)
+        if weston is not None:
+            end_process(weston)
         shutil.rmtree(runtime, ignore_errors=True)
 
 
@@ -226,24 +224,14 @@ def case_mutter(exe):
         finally:
             if probe:
                 probe.end()
-            mutter.terminate()
-            try:
-                mutter.wait(timeout=LIMIT)
-            except subprocess.TimeoutExpired:
-                mutter.kill()
-                mutter.wait()
+            end_process(mutter)
             log.close()
             shutil.rmtree(runtime, ignore_errors=True)
 
 
 def main():
     case, exe = sys.argv[1], os.path.realpath(sys.argv[2])
-    try:
-        globals()["case_" + case](exe)
-    except Failure as failure:
-        print("fixed window %s: FAILED: %s" % (case, failure), file=sys.stderr)
-        sys.exit(1)
-    print("fixed window %s: passed" % case)
+    run_case("fixed window " + case, lambda: globals()["case_" + case](exe))
 
 
 if __name__ == "__main__":
