@@ -15,7 +15,6 @@ namespace wufu {
 
 namespace {
 
-constexpr int natural_size_mode = 0;
 constexpr int tiled_mode = 1;
 constexpr int fitted_mode = 2;
 
@@ -104,6 +103,7 @@ QRect LabelPicture::placed(int mode, const QRect& content) const {
         pictures::fitted_placement(content.width(), content.height(), p.width, p.height);
     return QRect(content.left() + r.left, content.top() + r.top, r.width, r.height);
   }
+  // Tiles start here too; mode 0, and any value that names no mode, is the natural size here.
   return QRect(content.topLeft(), QSize(p.width, p.height));
 }
 
