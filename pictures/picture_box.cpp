@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
 #include <QTimerEvent>
 
 #include "pictures/picture_box_accessible.h"
@@ -15,21 +14,11 @@
 
 namespace wufu {
 
-namespace {
-
-std::shared_ptr<pictures::PictureBudget> budget_for(const CreateContext& context) {
-  QWidget* window = window_widget(context);
-  if (window != nullptr) return window_picture_budget(*window);
-  return pictures::PictureBudget::make(pictures::PictureBudget::window_limit());
-}
-
-}  // namespace
-
 PictureBox::PictureBox(PictureBoxProperties properties, const CreateContext& context)
     : ControlWidget(context),
       properties_(std::move(properties)),
-      decode_(properties_.picture, *budget_for(context)),
-      budget_(budget_for(context)) {
+      budget_(window_picture_budget(window_widget(context))),
+      decode_(properties_.picture, *budget_) {
   // The box paints every pixel of its client area itself, so nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
@@ -77,11 +66,6 @@ std::optional<QRect> PictureBox::picture_rect() const {
   return QRect(placed.left, placed.top, placed.width, placed.height);
 }
 
-int PictureBox::screen_depth() const {
-  const QScreen* s = screen();
-  return s != nullptr ? std::max(s->depth(), 0) : 0;
-}
-
 void PictureBox::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   QPainter painter(this);
@@ -108,7 +92,7 @@ void PictureBox::paint_box(QPainter& painter, const QRegion& region) {
                                                  client.top() + placed->top(), placed->width(),
                                                  placed->height()};
   const auto draw = [&] {
-    drawing()->draw(painter, destination, background.rgb(), screen_depth());
+    drawing()->draw(painter, destination, background.rgb(), screen_depth(*this));
   };
   if (pictures::draws_from_kept_copy(
           pictures::device_pixels(placed->size(), pictures::device_pixel_ratio(painter)))) {

@@ -64,8 +64,6 @@ class PictureBox : public ControlWidget {
   // Where the picture lies at the present size, in client pixels; nothing without a picture.
   // Waits for the decode as picture() does.
   std::optional<QRect> picture_rect() const;
-  // The colour depth of the box's screen, which picks the scaling filter; 0 when unknown.
-  int screen_depth() const;
 
   // Control
   bool read_on_tab() const override { return true; }
@@ -84,13 +82,14 @@ class PictureBox : public ControlWidget {
   pictures::PictureDrawing* drawing() const;
 
   PictureBoxProperties properties_;
+  // The window's budget, which the picture decodes against and the animation's decoder takes its
+  // frame from.
+  std::shared_ptr<pictures::PictureBudget> budget_;
   // Until the pixels are first needed; then the drawing below holds the picture.
   mutable pictures::BackgroundDecode decode_;
   // Owned for the box's life and freed with it.
   mutable std::optional<pictures::PictureDrawing> drawing_;
 
-  // The window's budget, which the animation's decoder takes its frame from.
-  std::shared_ptr<pictures::PictureBudget> budget_;
   // Opened at the first ask or show; nullptr for a picture that does not animate.
   mutable std::unique_ptr<pictures::GifAnimation> animation_;
   mutable bool animation_asked_ = false;

@@ -27,4 +27,9 @@ std::shared_ptr<pictures::PictureBudget> window_picture_budget(QObject& window) 
   return holder->budget;
 }
 
+std::shared_ptr<pictures::PictureBudget> window_picture_budget(QObject* window) {
+  if (window != nullptr) return window_picture_budget(*window);
+  return pictures::PictureBudget::make(pictures::PictureBudget::window_limit());
+}
+
 }  // namespace wufu

@@ -15,4 +15,8 @@ namespace wufu {
 // until the window and every picture decoded against it are gone.
 std::shared_ptr<pictures::PictureBudget> window_picture_budget(QObject& window);
 
+// The budget a control's pictures decode against: its window's, or one of the control's own for
+// a control made without a window.
+std::shared_ptr<pictures::PictureBudget> window_picture_budget(QObject* window);
+
 }  // namespace wufu

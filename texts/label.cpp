@@ -5,12 +5,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
 
-#include <algorithm>
 #include <utility>
 
-#include "pictures/picture_box.h"
+#include "pictures/window_picture_budget.h"
 #include "texts/label_accessible.h"
 #include "texts/label_font.h"
 #include "window/control_frame.h"
@@ -32,11 +30,7 @@ Label::Label(LabelProperties properties, const CreateContext& context)
   // A background picture decodes beside the user-interface thread from now on, against the
   // picture budget that the window's pictures share; a label without one starts nothing.
   if (!properties_.picture.empty()) {
-    QWidget* window = window_widget(context);
-    const auto budget =
-        window != nullptr ? window_picture_budget(*window)
-                          : pictures::PictureBudget::make(pictures::PictureBudget::window_limit());
-    decode_.emplace(properties_.picture, *budget);
+    decode_.emplace(properties_.picture, *window_picture_budget(window_widget(context)));
   }
   // A face installed or removed while the program runs may change the substitute the font takes.
   connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
@@ -194,9 +188,8 @@ void Label::paint_label(QPainter& painter, const QRect& area, const QRegion& reg
   if (content_painted.isEmpty()) return;
   painter.setClipRegion(region & content);
   if (LabelPicture* picture = label_picture()) {
-    const QScreen* s = screen();
-    const int depth = s != nullptr ? std::max(s->depth(), 0) : 0;
-    picture->draw(painter, properties_.picture_mode, content, background, depth, content_painted);
+    picture->draw(painter, properties_.picture_mode, content, background, screen_depth(*this),
+                  content_painted);
   }
   if (text_.isEmpty()) return;
   const TurnedText box = text_box();

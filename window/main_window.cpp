@@ -355,9 +355,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   paint_in_bands(painter, event->rect() & rect(),
                  [&](const QRect& band) { painter.fillRect(band, background); });
   if (background_) {
-    const QScreen* s = screen();
-    background_->paint(painter, rect(), properties_.picture_mode, background,
-                       s != nullptr ? std::max(s->depth(), 0) : 0);
+    background_->paint(painter, rect(), properties_.picture_mode, background, screen_depth(*this));
   }
 }
 

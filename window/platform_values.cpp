@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +43,11 @@ QColor resolve_background_colour(ColourValue value, const QWidget* widget) {
 QColor resolve_background_colour(ColourValue value, const QPalette& palette) {
   if (value == unset_colour) return palette.color(QPalette::Button);
   return text_colour(value);
+}
+
+int screen_depth(const QWidget& widget) {
+  const QScreen* s = widget.screen();
+  return s != nullptr ? std::max(s->depth(), 0) : 0;
 }
 
 QFont default_gui_font() {

@@ -25,6 +25,9 @@ QColor resolve_background_colour(ColourValue value, const QPalette& palette);
 QPalette enabled_palette(const QWidget* widget = nullptr);
 // A text colour, used as stored.
 QColor text_colour(ColourValue value);
+// The colour depth in bits of the screen the widget is on, which decides how pictures are drawn on
+// it; 0 where it is not known.
+int screen_depth(const QWidget& widget);
 
 // The default font for dialog controls: the application's default font.
 QFont default_gui_font();
