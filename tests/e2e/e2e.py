@@ -91,12 +91,33 @@ def case_close_button(desktop, exe):
     expect_normal_end(program, exe, "a click on the close button", close_requested(program))
 
 
+def press_window_manager_key(desktop, win, program, key, arrived_as, what, took_effect):
+    """Presses a key that openbox takes through a grab of its own, until took_effect() says it
+    did. openbox hands a key it finds no binding for on to the window that has the focus; once in
+    some hundreds of runs on a loaded machine it has handed its own binding on too, which the
+    probe then reports as a plain key (arrived_as, a pattern of its report); the key is then
+    pressed again, a few times at most. The program itself is checked by what the caller waits
+    for next."""
+    passed_on = r"^key arrived: %s$" % arrived_as
+    for _ in range(3):
+        before = len(program.matches(passed_on))
+        desktop.key(win, key)
+
+        def outcome():
+            if took_effect():
+                return "taken"
+            return "passed on" if len(program.matches(passed_on)) > before else None
+        if wait_for("%s or %s to arrive as a key" % (what, key), outcome) == "taken":
+            return
+
+
 def case_window_menu(desktop, exe):
     program, win = open_window(desktop, exe)
     before = desktop.top_level_windows()
-    desktop.key(win, "alt+space")
     # The menu is a window of openbox's own on the root window; keys go to it once it is shown.
-    wait_for("openbox's window menu", lambda: desktop.top_level_windows() - before)
+    press_window_manager_key(desktop, win, program, "alt+space", r"Alt\+Space",
+                             "openbox's window menu",
+                             lambda: desktop.top_level_windows() - before)
     # The last entry of openbox's window menu is Close.
     desktop.tool("xdotool", "key", "End", "Return")
     expect_normal_end(program, exe, "Close in the window menu", close_requested(program))
@@ -104,22 +125,9 @@ def case_window_menu(desktop, exe):
 
 def case_close_shortcut(desktop, exe):
     program, win = open_window(desktop, exe)
-    # openbox takes Alt+F4 through a grab of its own and hands a key it finds no binding for on
-    # to the window that has the focus. Once in some hundreds of runs on a loaded machine it has
-    # handed Alt+F4 itself on, which the probe then reports as a plain key; the shortcut is then
-    # pressed again, a few times at most. The program itself is checked by what follows: the
-    # close request, the clean-up and the exit status.
-    passed_on = r"^key arrived: Alt\+F4$"
-    for attempt in range(3):
-        before = len(program.matches(passed_on))
-        desktop.key(win, "alt+F4")
-
-        def outcome():
-            if not program.running() or close_requested(program)():
-                return "closing"
-            return "passed on" if len(program.matches(passed_on)) > before else None
-        if wait_for("Alt+F4 to close the window or arrive as a key", outcome) == "closing":
-            break
+    # The program is checked by what follows: the close request, the clean-up and the exit status.
+    press_window_manager_key(desktop, win, program, "alt+F4", r"Alt\+F4", "the window to close",
+                             lambda: not program.running() or close_requested(program)())
     expect_normal_end(program, exe, "the window manager's close shortcut (Alt+F4)",
                       close_requested(program))
 
