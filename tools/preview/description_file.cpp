@@ -8,16 +8,12 @@
 #include "app/fatal_report.h"
 #include "tools/describe/source_files.h"
 #include "tools/describe/source_form.h"
+#include "window/byte_cursor.h"
 #include "window/widget_geometry.h"
 
 namespace wufu {
 
 namespace {
-
-std::uint32_t first_word(ByteSpan bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 DescriptionWindow unreadable(DescriptionForm form, std::string reason, bool source_fault) {
   DescriptionWindow w;
@@ -32,10 +28,10 @@ DescriptionWindow unreadable(DescriptionForm form, std::string reason, bool sour
 
 DescriptionForm description_form(ByteSpan bytes) {
   if (read_description(bytes)) return DescriptionForm::block;
-  if (bytes.size() < 4) return DescriptionForm::source;
-  const std::uint32_t table_length = first_word(bytes);
-  const bool begins_as_block =
-      table_length != 0 && table_length % 8 == 0 && table_length <= source::max_file_bytes;
+  ByteCursor cursor(bytes);
+  const std::uint32_t table_length = cursor.u32("window table length");
+  const bool begins_as_block = cursor.ok() && table_length != 0 && table_length % 8 == 0 &&
+                               table_length <= source::max_file_bytes;
   return begins_as_block ? DescriptionForm::block : DescriptionForm::source;
 }
 
