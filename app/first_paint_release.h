@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "window/background_work.h"
+#include "platform/background_work.h"
 
 class QWidget;
 

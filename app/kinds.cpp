@@ -1,21 +1,21 @@
 #include "app/kinds.h"
 
-#include "pages/group_box.h"
-#include "pages/group_box_properties.h"
-#include "pages/tab_control.h"
-#include "pages/tab_control_properties.h"
-#include "pictures/picture_box.h"
-#include "pictures/picture_box_properties.h"
-#include "texts/label.h"
-#include "texts/label_properties.h"
-#include "window/main_window.h"
-#include "window/window_properties.h"
+#include "controls/group_box/group_box.h"
+#include "controls/label/label.h"
+#include "controls/picture_box/picture_box.h"
+#include "controls/tab_control/tab_control.h"
+#include "controls/window/window_widget.h"
+#include "format/group_box_properties.h"
+#include "format/label_properties.h"
+#include "format/picture_box_properties.h"
+#include "format/tab_control_properties.h"
+#include "format/window_properties.h"
 
 namespace wufu {
 
 KindRegistry program_kinds() {
   static const Kind kinds[] = {
-      make_kind<WindowProperties, &window_layout, &create_main_window>(window_kind_code, "窗口"),
+      make_kind<WindowProperties, &window_layout, &create_window_widget>(window_kind_code, "窗口"),
       make_kind<PictureBoxProperties, &picture_box_layout, &create_picture_box>(
           picture_box_kind_code, "图片框"),
       make_kind<GroupBoxProperties, &group_box_layout, &create_group_box>(group_box_kind_code,

@@ -1,7 +1,7 @@
 // The kind registry of this program: one line per kind.
 #pragma once
 
-#include "window/kind.h"
+#include "loading/kind.h"
 
 namespace wufu {
 

@@ -20,8 +20,8 @@
 #include "app/fatal_report.h"
 #include "app/first_paint_release.h"
 #include "app/kinds.h"
+#include "controls/window/program_icon.h"
 #include "translations/program_language.h"
-#include "window/program_icon.h"
 
 namespace wufu {
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
-#include "window/builder.h"
-#include "window/byte_cursor.h"
-#include "window/control_id.h"
-#include "window/description.h"
-#include "window/kind.h"
-#include "window/result.h"
+#include "format/byte_cursor.h"
+#include "format/control_id.h"
+#include "format/description.h"
+#include "format/result.h"
+#include "loading/builder.h"
+#include "loading/kind.h"
 
 namespace wufu {
 

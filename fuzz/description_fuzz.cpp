@@ -5,9 +5,9 @@
 #include <span>
 
 #include "app/kinds.h"
-#include "tools/describe/source_form.h"
-#include "window/description.h"
-#include "window/font_description.h"
+#include "format/description.h"
+#include "format/font_description.h"
+#include "format/source/source_form.h"
 
 using namespace wufu;
 

@@ -16,12 +16,12 @@
 #include <span>
 
 #include "app/kinds.h"
-#include "pages/tab_control.h"
-#include "pictures/picture_box.h"
+#include "controls/picture_box/picture_box.h"
+#include "controls/tab_control/tab_control.h"
+#include "format/control_id.h"
+#include "format/description.h"
+#include "loading/builder.h"
 #include "pictures/picture_budget.h"
-#include "window/builder.h"
-#include "window/control_id.h"
-#include "window/description.h"
 
 using namespace wufu;
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <utility>
 
-#include "window/background_work.h"
+#include "platform/background_work.h"
 
 namespace wufu::pictures {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "format/picture_kind.h"
 #include "pictures/picture_budget.h"
-#include "pictures/picture_kind.h"
 #include "pictures/pixel_buffer.h"
 
 namespace wufu::pictures {

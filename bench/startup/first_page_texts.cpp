@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/start_window.h"
-#include "pages/page_runs.h"
-#include "pages/tab_control_properties.h"
-#include "texts/label_properties.h"
-#include "window/chinese_face.h"
-#include "window/description.h"
-#include "window/font_description.h"
-#include "window/gbk.h"
+#include "controls/tab_control/page_runs.h"
+#include "format/description.h"
+#include "format/font_description.h"
+#include "format/gbk.h"
+#include "format/label_properties.h"
+#include "format/tab_control_properties.h"
+#include "platform/chinese_face.h"
 
 namespace wufu::bench {
 

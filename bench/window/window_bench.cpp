@@ -21,14 +21,14 @@
 #include "app/kinds.h"
 #include "app/program_header.h"
 #include "bench/support/process_clock.h"
-#include "texts/label.h"
-#include "texts/label_font.h"
-#include "texts/label_properties.h"
-#include "texts/label_text.h"
-#include "window/builder.h"
-#include "window/description.h"
-#include "window/program_icon.h"
-#include "window/window_properties.h"
+#include "controls/label/label.h"
+#include "controls/label/label_font.h"
+#include "controls/label/label_text.h"
+#include "controls/window/program_icon.h"
+#include "format/description.h"
+#include "format/label_properties.h"
+#include "format/window_properties.h"
+#include "loading/builder.h"
 
 namespace {
 

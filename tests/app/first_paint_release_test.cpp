@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/first_paint_release.h"
-#include "window/background_work.h"
+#include "platform/background_work.h"
 
 namespace wufu::testing {
 namespace {

@@ -10,7 +10,7 @@ Run as: fixed_window_e2e.py COMPOSITOR PROBE
   mutter  GNOME's compositor, `mutter --nested --wayland` on a private Xvfb, run as a user that
           is not root (nobody, when the test runs as root); skipped (status 77) where it cannot
           start
-PROBE is fixed_window_probe (see tests/window/fixed_window_probe.cpp).
+PROBE is fixed_window_probe (see tests/controls/window/fixed_window_probe.cpp).
 """
 import os
 import pwd

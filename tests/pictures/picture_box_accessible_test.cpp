@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "pictures/picture_descriptions.h"
+#include "controls/picture_box/picture_descriptions.h"
+#include "format/gbk.h"
 #include "tests/pictures/picture_box_fixture.h"
-#include "window/gbk.h"
 
 // Failures show texts as text.
 QT_BEGIN_NAMESPACE

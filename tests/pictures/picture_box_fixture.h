@@ -11,10 +11,10 @@
 #include <ostream>
 #include <string>
 
-#include "pictures/picture_box.h"
-#include "pictures/picture_box_properties.h"
+#include "controls/picture_box/picture_box.h"
+#include "format/description.h"
+#include "format/picture_box_properties.h"
 #include "tests/support/window_fixture.h"
-#include "window/description.h"
 
 // Failures name an image by its size and format rather than by its bytes.
 inline void PrintTo(const QImage& image, std::ostream* os) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pictures/picture_box_properties.h"
-#include "window/byte_cursor.h"
+#include "format/byte_cursor.h"
+#include "format/picture_box_properties.h"
 
 namespace wufu {
 namespace {

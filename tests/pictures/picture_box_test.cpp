@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "pictures/picture_box_placement.h"
+#include "controls/picture_box/picture_box_placement.h"
+#include "platform/platform_values.h"
 #include "tests/pictures/picture_box_fixture.h"
 #include "tests/pictures/picture_fixtures.h"
-#include "window/platform_values.h"
 
 namespace wufu::testing {
 namespace {

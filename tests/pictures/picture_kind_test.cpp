@@ -1,4 +1,4 @@
-#include "pictures/picture_kind.h"
+#include "format/picture_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "format/gbk.h"
 #include "pictures/decoded_picture.h"
 #include "pictures/picture_drawing.h"
+#include "platform/platform_values.h"
 #include "tests/pictures/picture_box_fixture.h"
-#include "window/gbk.h"
-#include "window/platform_values.h"
 
 namespace wufu::testing {
 namespace {

@@ -18,8 +18,8 @@
 #include "app/fatal_report.h"
 #include "app/kinds.h"
 #include "app/start_window.h"
+#include "format/description.h"
 #include "tests/support/window_fixture.h"
-#include "window/description.h"
 
 namespace wufu {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "app/kinds.h"
-#include "window/gbk.h"
+#include "format/gbk.h"
 
 namespace wufu::testing {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "window/builder.h"
-#include "window/description.h"
+#include "format/description.h"
+#include "loading/builder.h"
 
 namespace wufu::testing {
 

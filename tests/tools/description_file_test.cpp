@@ -18,11 +18,11 @@
 
 #include "app/fatal_report.h"
 #include "app/kinds.h"
+#include "format/gbk.h"
+#include "format/source/source_form.h"
 #include "tests/support/window_fixture.h"
 #include "tests/tools/tool_run.h"
-#include "tools/describe/source_form.h"
 #include "tools/preview/description_file.h"
-#include "window/gbk.h"
 
 namespace wufu {
 namespace {

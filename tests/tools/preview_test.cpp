@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "pages/tab_control.h"
+#include "controls/tab_control/tab_control.h"
+#include "loading/control.h"
 #include "tests/support/window_fixture.h"
 #include "tests/tools/tool_run.h"
 #include "tools/preview/preview.h"
-#include "window/control.h"
 
 namespace wufu {
 namespace {

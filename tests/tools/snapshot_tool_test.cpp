@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/fatal_report.h"
+#include "format/label_properties.h"
 #include "tests/support/window_fixture.h"
 #include "tests/tools/tool_run.h"
-#include "texts/label_properties.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/kinds.h"
-#include "pages/tab_control_properties.h"
-#include "pictures/picture_box_properties.h"
+#include "format/gbk.h"
+#include "format/label_properties.h"
+#include "format/picture_box_properties.h"
+#include "format/source/source_files.h"
+#include "format/source/source_form.h"
+#include "format/tab_control_properties.h"
 #include "tests/support/window_fixture.h"
-#include "texts/label_properties.h"
-#include "tools/describe/source_files.h"
-#include "tools/describe/source_form.h"
-#include "window/gbk.h"
 
 namespace wufu {
 namespace {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include "pictures/picture_descriptions.h"
+#include "controls/picture_box/picture_descriptions.h"
 #include "translations/program_language.h"
 
 namespace wufu {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/kinds.h"
+#include "format/description.h"
+#include "format/source/source_files.h"
+#include "format/source/source_form.h"
 #include "tools/describe/no_counterpart.h"
-#include "tools/describe/source_files.h"
-#include "tools/describe/source_form.h"
-#include "window/description.h"
 
 namespace fs = std::filesystem;
 using namespace wufu;

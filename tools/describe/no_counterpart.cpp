@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "window/gbk.h"
-#include "window/help_file.h"
-#include "window/window_properties.h"
+#include "format/gbk.h"
+#include "format/help_file.h"
+#include "format/window_properties.h"
 
 namespace wufu::source {
 

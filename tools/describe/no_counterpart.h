@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "window/description.h"
+#include "format/description.h"
 
 namespace wufu::source {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "app/fatal_report.h"
-#include "tools/describe/source_files.h"
-#include "tools/describe/source_form.h"
-#include "window/byte_cursor.h"
-#include "window/widget_geometry.h"
+#include "format/byte_cursor.h"
+#include "format/source/source_files.h"
+#include "format/source/source_form.h"
+#include "platform/widget_geometry.h"
 
 namespace wufu {
 

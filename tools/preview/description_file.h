@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/start_window.h"
-#include "window/byte_cursor.h"
-#include "window/kind.h"
-#include "window/result.h"
+#include "format/byte_cursor.h"
+#include "format/result.h"
+#include "loading/kind.h"
 
 namespace wufu {
 

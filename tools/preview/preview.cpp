@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "app/kinds.h"
-#include "pages/tab_control.h"
-#include "tools/describe/source_files.h"
+#include "controls/tab_control/tab_control.h"
+#include "format/source/source_files.h"
 
 namespace wufu {
 

@@ -31,10 +31,10 @@
 #include "app/kinds.h"
 #include "app/program_header.h"
 #include "app/start_window.h"
-#include "pages/tab_control.h"
+#include "controls/tab_control/tab_control.h"
+#include "format/description.h"
+#include "format/gbk.h"
 #include "tools/preview/description_file.h"
-#include "window/description.h"
-#include "window/gbk.h"
 
 namespace {
 

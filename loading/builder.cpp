@@ -1,0 +1,294 @@
+#include "loading/builder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace wufu {
+
+namespace {
+
+std::string record_name(const WindowEntry& entry, std::size_t i) {
+  return "record " + std::to_string(i) + " (id 0x" +
+         [](ControlId id) {
+           char buf[16];
+           std::snprintf(buf, sizeof buf, "%08X", id);
+           return std::string(buf);
+         }(entry.records[i].id) +
+         ")";
+}
+
+ReadError load_error(const WindowEntry& entry, std::size_t i, const std::string& what) {
+  return ReadError{i, record_name(entry, i) + ": " + what};
+}
+
+}  // namespace
+
+ControlTable::ControlTable(const WindowEntry& entry)
+    : entry_(entry), controls_(entry.records.size(), nullptr) {
+  index_.reserve(entry.records.size());
+  for (std::size_t i = 0; i < entry.records.size(); ++i) {
+    if (entry.records[i].id != 0) index_.try_emplace(entry.records[i].id, i);
+  }
+}
+
+std::ptrdiff_t ControlTable::index_of(ControlId id) const {
+  const auto it = index_.find(id);
+  return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
+Control* ControlTable::control(ControlId id) const {
+  auto i = index_of(id);
+  return i < 0 ? nullptr : controls_[static_cast<std::size_t>(i)];
+}
+
+const Record* ControlTable::record(ControlId id) const {
+  auto i = index_of(id);
+  return i < 0 ? nullptr : &entry_.records[static_cast<std::size_t>(i)];
+}
+
+WindowBuilder::WindowBuilder(const WindowDescription& description, KindRegistry kinds)
+    : description_(description), kinds_(kinds) {}
+
+WindowBuilder::~WindowBuilder() = default;
+
+void WindowBuilder::window_destroyed(const WindowControl* window) {
+  for (auto it = open_.begin(); it != open_.end(); ++it) {
+    if (it->second == window) {
+      open_.erase(it);
+      return;
+    }
+  }
+}
+
+namespace {
+
+// One load of one window: the steps in the order they run, over the window's control table.
+class WindowLoad {
+ public:
+  WindowLoad(const WindowEntry& entry, KindRegistry kinds)
+      : entry_(entry),
+        records_(entry.records),
+        kinds_(kinds),
+        table_(std::make_unique<ControlTable>(entry)),
+        start_visible_(records_.size(), false),
+        container_(records_.size(), 0),
+        depth_(records_.size(), 0) {}
+
+  // Makes the window from record 0; it exists, hidden, when this succeeds.
+  Result<WindowControl*> make_window() {
+    const Kind* kind = find_kind(kinds_, records_[0].common.kind_code());
+    if (kind == nullptr || kind->create_window == nullptr) {
+      return load_error(entry_, 0, "the kind code names no window kind");
+    }
+    auto properties = kind->codec.read(records_[0].property_block);
+    if (!properties) return load_error(entry_, 0, "property block: " + properties.error().what);
+    window_ = kind->create_window(*properties, CreateContext{nullptr, records_[0], *table_});
+    if (window_ == nullptr) return load_error(entry_, 0, "the window could not be made");
+    table_->set(0, window_);
+    return window_;
+  }
+
+  // The controls, hidden, from the last record back to record 1; each keeps its visible flag as
+  // its start-visible mark.
+  std::optional<ReadError> create_controls() {
+    for (std::size_t i = records_.size() - 1; i >= 1; --i) {
+      if (is_menu_item(i)) continue;
+      const Record& record = records_[i];
+      const Kind* kind = kind_of(i);
+      if (kind == nullptr || kind->create == nullptr) {
+        return load_error(
+            entry_, i, "kind code " + std::to_string(record.common.kind_code()) + " names no kind");
+      }
+      auto properties = kind->codec.read(record.property_block);
+      if (!properties) return load_error(entry_, i, "property block: " + properties.error().what);
+      Control* control = kind->create(*properties, CreateContext{window_, record, *table_});
+      if (control == nullptr) return load_error(entry_, i, "the control could not be made");
+      table_->set(i, control);
+      start_visible_[i] = record.common.visible();
+    }
+    return std::nullopt;
+  }
+
+  // Each control into its container, which its kind may tell to start some of its children
+  // hidden (a paged container: all but the first page).
+  void place_controls() {
+    resolve_containers();
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (is_menu_item(i)) continue;
+      const CommonFields& f = records_[i].common;
+      table_->at(i)->move_into(container_[i] == 0 ? nullptr : table_->at(container_[i]), f.left,
+                               f.top);
+      const Kind* kind = kind_of(i);
+      if (kind->hidden_at_start == nullptr) continue;
+      for (ControlId child : kind->hidden_at_start(records_[i])) {
+        auto c = table_->index_of(child);
+        if (c > 0) start_visible_[static_cast<std::size_t>(c)] = false;
+      }
+    }
+  }
+
+  // Stacking in record order among the controls of one container, the lowest record on top.
+  void stack_controls() {
+    // The last record placed so far in each container (by the container's record index); 0 none.
+    std::vector<std::size_t> last_in(records_.size(), 0);
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (is_menu_item(i)) continue;
+      std::size_t& above = last_in[container_[i]];
+      if (above != 0) {
+        table_->at(i)->stack_behind(*table_->at(above));
+      } else {
+        table_->at(i)->stack_on_top();
+      }
+      above = i;
+    }
+  }
+
+  void set_pointers() {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+      if (!is_menu_item(i)) table_->at(i)->set_pointer(records_[i].common.pointer_data);
+    }
+  }
+
+  // From the last record down to the window.
+  void send_bind_data_notices() {
+    for (std::size_t i = records_.size(); i-- > 0;) {
+      if (!is_menu_item(i)) table_->at(i)->bind_data_notice();
+    }
+  }
+
+  // Start visibility, without activating; the window itself is still hidden.
+  void apply_start_visibility() {
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (!is_menu_item(i)) table_->at(i)->set_shown(start_visible_[i]);
+    }
+  }
+
+  void show_window() {
+    if (records_[0].common.visible()) window_->show_window();
+  }
+
+  // From the last record down to the window; the focus stays where it was.
+  void send_window_shown_notices() {
+    const void* focus = window_->focus_token();
+    for (std::size_t i = records_.size(); i-- > 0;) {
+      if (!is_menu_item(i)) table_->at(i)->window_shown_notice();
+    }
+    if (window_->focus_token() != focus) window_->restore_focus(focus);
+  }
+
+  // The window keeps its control table, which its controls refer to, whether the load succeeded
+  // or not.
+  WindowControl* hand_over() {
+    window_->keep(std::move(table_));
+    return window_;
+  }
+
+ private:
+  bool is_menu_item(std::size_t i) const { return id_is_menu_item(records_[i].id); }
+  const Kind* kind_of(std::size_t i) const {
+    return find_kind(kinds_, records_[i].common.kind_code());
+  }
+
+  // The record index of a control's parent, or 0 when its parent id names no record of this
+  // window (or names the window's own record).
+  std::size_t parent_of(std::size_t i) const {
+    const auto p = table_->index_of(records_[i].common.parent);
+    return p <= 0 ? 0 : static_cast<std::size_t>(p);
+  }
+
+  // Every control's container: its parent, or the window (0) when the parent id names no
+  // control of this window, names a menu item, or belongs to a chain of parents that runs into a
+  // loop (a control would contain itself); and the window again where the chain of containers
+  // would nest the control deeper than max_container_depth. Each chain is walked once.
+  void resolve_containers() {
+    const std::vector<Chain> chains = chain_ends();
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      const std::size_t p = parent_of(i);
+      container_[i] = (p == 0 || is_menu_item(p) || chains[i] == Chain::loops) ? 0 : p;
+    }
+    // Depths from the window down; a walk up stops at the first control whose depth is known.
+    std::vector<std::size_t> path;
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      for (std::size_t at = i; at != 0 && depth_[at] == 0; at = container_[at]) path.push_back(at);
+      for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const std::size_t c = container_[*it];
+        depth_[*it] = depth_[c] + 1;
+        if (depth_[*it] > max_container_depth) {
+          container_[*it] = 0;
+          depth_[*it] = 1;
+        }
+      }
+      path.clear();
+    }
+  }
+
+  // Where each record's chain of parent ids ends: at an id that names no record (or the
+  // window's own record), or in a loop.
+  enum class Chain : std::uint8_t { unknown, walking, ends, loops };
+  std::vector<Chain> chain_ends() const {
+    std::vector<Chain> chains(records_.size(), Chain::unknown);
+    chains[0] = Chain::ends;
+    std::vector<std::size_t> path;
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      std::size_t at = i;
+      while (chains[at] == Chain::unknown) {
+        chains[at] = Chain::walking;
+        path.push_back(at);
+        at = parent_of(at);
+      }
+      // Meeting the walk itself again closes a loop.
+      const Chain end = chains[at] == Chain::walking ? Chain::loops : chains[at];
+      for (std::size_t p : path) chains[p] = end;
+      path.clear();
+    }
+    return chains;
+  }
+
+  const WindowEntry& entry_;
+  const std::vector<Record>& records_;
+  KindRegistry kinds_;
+  std::unique_ptr<ControlTable> table_;
+  WindowControl* window_ = nullptr;
+  std::vector<bool> start_visible_;
+  std::vector<std::size_t> container_;  // record index of each control's container; 0 the window
+  std::vector<std::size_t> depth_;      // containers from the window down to each control, itself
+                                        // included; 0 for the window and before it is known
+};
+
+}  // namespace
+
+Result<WindowControl*> WindowBuilder::load(ControlId window_id) {
+  const WindowEntry* entry = description_.find(window_id);
+  if (entry == nullptr) return ReadError{0, "the window id is not in the description"};
+  if (entry->records.empty()) return ReadError{0, "the window has no record of its own"};
+
+  // An open window is brought forward, not built again.
+  if (auto it = open_.find(window_id); it != open_.end() && it->second->is_open()) {
+    it->second->restore_or_activate();
+    return it->second;
+  }
+
+  // Menu items are skipped throughout; this program's windows have none.
+  WindowLoad load(*entry, kinds_);
+  auto window = load.make_window();
+  if (!window) return window.error();
+  if (auto failed = load.create_controls()) {
+    // The hidden window stays, with the table its controls may hold, until the builder goes.
+    failed_.emplace_back(load.hand_over());
+    return *failed;
+  }
+  load.place_controls();
+  load.stack_controls();
+  load.set_pointers();
+  load.send_bind_data_notices();
+  load.apply_start_visibility();
+  // The window's creation events would be raised here; none is bound in this program.
+  load.show_window();
+  load.send_window_shown_notices();
+  open_[window_id] = load.hand_over();
+  return *window;
+}
+
+}  // namespace wufu
