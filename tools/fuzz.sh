@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while, one after the other.
 #
-#   bash tools/fuzz.sh [SECONDS]     each target SECONDS long (default 30); 0 runs until stopped
+#   bash tools/fuzz.sh [SECONDS] [TARGET...]   each target (description, picture, window; all by
+#                                              default) SECONDS long (default 30); 0 runs until
+#                                              stopped
+#   bash tools/fuzz.sh --runs N [TARGET...]    each target for N runs, however long they take
 #
 # It shares its build folder, build-sanitize/, with the sanitizer run of the test suite. Seeds:
 # the small descriptions of fuzz/seeds/description/ (description), small pictures of every kind
@@ -12,7 +15,17 @@
 # fuzz/regressions/<target>/. Each target's number of runs, executions per second and peak
 # memory are printed; its whole log is build-sanitize/fuzz-<target>.log.
 set -euo pipefail
-seconds=${1:-30}
+seconds=30
+runs=0
+if [[ ${1:-} == --runs ]]; then
+  runs=$2 seconds=0
+  shift 2
+elif [[ $# -gt 0 ]]; then
+  seconds=$1
+  shift
+fi
+targets=("$@")
+if [[ ${#targets[@]} == 0 ]]; then targets=(description picture window); fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${WUFU_SANITIZE_BUILD_DIR:-$here/build-sanitize}
 
@@ -20,7 +33,7 @@ if [[ ! -f $build/build.ninja ]]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWUFU_FUZZ=ON -DWUFU_BENCH=OFF
 fi
-cmake --build "$build" --target description_fuzz picture_fuzz window_fuzz \
+cmake --build "$build" --target "${targets[@]/%/_fuzz}" \
   wufu_description_block wufu_fuzz_seeds
 
 seeds=$build/seeds
@@ -46,7 +59,7 @@ declare -A leak_check=([window]=0)
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$here/tools/leak-suppressions.txt:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
-for target in description picture window; do
+for target in "${targets[@]}"; do
   corpus=$build/corpus/$target
   mkdir -p "$corpus"
   args=(-rss_limit_mb=4096 -timeout=20 -print_final_stats=1
@@ -54,7 +67,8 @@ for target in description picture window; do
   if [[ -n ${max_len[$target]:-} ]]; then args+=(-max_len="${max_len[$target]}"); fi
   args+=(-detect_leaks="${leak_check[$target]:-1}")
   if [[ $seconds != 0 ]]; then args+=(-max_total_time="$seconds"); fi
-  echo "fuzzing $target for ${seconds}s"
+  if [[ $runs != 0 ]]; then args+=(-runs="$runs"); fi
+  if [[ $runs != 0 ]]; then echo "fuzzing $target for $runs runs"; else echo "fuzzing $target for ${seconds}s"; fi
   log=$build/fuzz-$target.log
   if ! "$build/fuzz/${target}_fuzz" "${args[@]}" "$corpus" "$seeds/$target" \
       "$here/fuzz/regressions/$target" > "$log" 2>&1; then
