@@ -1,4 +1,4 @@
-// The kind registry of this program: one line per kind.
+// The create side of this program's kinds: one line per kind.
 #pragma once
 
 #include "loading/kind.h"

@@ -78,13 +78,14 @@ class WindowLoad {
 
   // Makes the window from record 0; it exists, hidden, when this succeeds.
   Result<WindowControl*> make_window() {
-    const Kind* kind = find_kind(kinds_, records_[0].common.kind_code());
-    if (kind == nullptr || kind->create_window == nullptr) {
+    const FormatKind* kind = kind_of(0);
+    if (kind == nullptr || !makes_window(*kind)) {
       return load_error(entry_, 0, "the kind code names no window kind");
     }
-    auto properties = kind->codec.read(records_[0].property_block);
+    auto properties = read_properties(*kind, records_[0].property_block);
     if (!properties) return load_error(entry_, 0, "property block: " + properties.error().what);
-    window_ = kind->create_window(*properties, CreateContext{nullptr, records_[0], *table_});
+    window_ =
+        create<WindowControl>(kinds_, *properties, CreateContext{nullptr, records_[0], *table_});
     if (window_ == nullptr) return load_error(entry_, 0, "the window could not be made");
     table_->set(0, window_);
     return window_;
@@ -96,14 +97,15 @@ class WindowLoad {
     for (std::size_t i = records_.size() - 1; i >= 1; --i) {
       if (is_menu_item(i)) continue;
       const Record& record = records_[i];
-      const Kind* kind = kind_of(i);
-      if (kind == nullptr || kind->create == nullptr) {
+      const FormatKind* kind = kind_of(i);
+      if (kind == nullptr || makes_window(*kind)) {
         return load_error(
             entry_, i, "kind code " + std::to_string(record.common.kind_code()) + " names no kind");
       }
-      auto properties = kind->codec.read(record.property_block);
+      auto properties = read_properties(*kind, record.property_block);
       if (!properties) return load_error(entry_, i, "property block: " + properties.error().what);
-      Control* control = kind->create(*properties, CreateContext{window_, record, *table_});
+      Control* control =
+          create<Control>(kinds_, *properties, CreateContext{window_, record, *table_});
       if (control == nullptr) return load_error(entry_, i, "the control could not be made");
       table_->set(i, control);
       start_visible_[i] = record.common.visible();
@@ -120,9 +122,9 @@ class WindowLoad {
       const CommonFields& f = records_[i].common;
       table_->at(i)->move_into(container_[i] == 0 ? nullptr : table_->at(container_[i]), f.left,
                                f.top);
-      const Kind* kind = kind_of(i);
-      if (kind->hidden_at_start == nullptr) continue;
-      for (ControlId child : kind->hidden_at_start(records_[i])) {
+      const HiddenAtStart hidden = hidden_at_start(kinds_, *kind_of(i));
+      if (hidden == nullptr) continue;
+      for (ControlId child : hidden(records_[i])) {
         auto c = table_->index_of(child);
         if (c > 0) start_visible_[static_cast<std::size_t>(c)] = false;
       }
@@ -187,8 +189,8 @@ class WindowLoad {
 
  private:
   bool is_menu_item(std::size_t i) const { return id_is_menu_item(records_[i].id); }
-  const Kind* kind_of(std::size_t i) const {
-    return find_kind(kinds_, records_[i].common.kind_code());
+  const FormatKind* kind_of(std::size_t i) const {
+    return find_kind(format_kinds, records_[i].common.kind_code());
   }
 
   // The record index of a control's parent, or 0 when its parent id names no record of this

@@ -5,7 +5,7 @@
 namespace wufu::source {
 
 Result<Bytes> build_block(const std::filesystem::path& source, const std::string& text,
-                          KindRegistry kinds) {
+                          FormatKinds kinds) {
   auto description = parse(text, kinds, source.parent_path());
   if (!description) return ReadError{0, source.string() + ": " + description.error().what};
   Bytes block = write_description(*description);

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "format/description.h"
+#include "format/kinds.h"
 #include "format/result.h"
-#include "loading/kind.h"
 
 namespace wufu::source {
 
@@ -46,19 +46,19 @@ struct PrintedSource {
 // Prints a description. Blobs meant as files go into `files_dir`, which must lie inside
 // `source_dir`, and are named relative to `source_dir`; with an empty `files_dir` they are
 // printed inline. Nothing is written: the caller writes the text and the files.
-Result<PrintedSource> print(const WindowDescription& description, KindRegistry kinds,
+Result<PrintedSource> print(const WindowDescription& description, FormatKinds kinds,
                             const std::filesystem::path& source_dir,
                             const std::filesystem::path& files_dir);
 
 // Parses a source text; file references count from `source_dir`. Errors name the line, the
 // record and the field.
-Result<WindowDescription> parse(const std::string& text, KindRegistry kinds,
+Result<WindowDescription> parse(const std::string& text, FormatKinds kinds,
                                 const std::filesystem::path& source_dir);
 
 // The stored block of the source text read from the file `source`, as `describe build` makes it:
 // parsed with its `file:` values counting from the file's folder, written, and read back, so that
 // a block the program could not read is never given. Errors begin with the file's name.
 Result<Bytes> build_block(const std::filesystem::path& source, const std::string& text,
-                          KindRegistry kinds);
+                          FormatKinds kinds);
 
 }  // namespace wufu::source

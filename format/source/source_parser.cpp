@@ -21,7 +21,7 @@ using Line = SourceLine;
 
 class Parser {
  public:
-  Parser(KindRegistry kinds, fs::path source_dir) : kinds_(kinds), dir_(std::move(source_dir)) {}
+  Parser(FormatKinds kinds, fs::path source_dir) : kinds_(kinds), dir_(std::move(source_dir)) {}
 
   Result<WindowDescription> parse(const std::string& text) {
     auto lines = split_lines(text);
@@ -220,11 +220,9 @@ class Parser {
       out = static_cast<std::uint32_t>(v->number);
       return std::nullopt;
     }
-    for (const Kind& k : kinds_) {
-      if (k.name == v->word) {
-        out = 0x00010000u | k.code;
-        return std::nullopt;
-      }
+    if (const FormatKind* k = find_kind_named(kinds_, v->word)) {
+      out = 0x00010000u | k->code;
+      return std::nullopt;
     }
     return field_error(*it->second, key, "no kind named " + shown(v->word));
   }
@@ -326,7 +324,7 @@ class Parser {
       if (field.member == layout::CommonMember(&CommonFields::name)) continue;
       if (auto e = common_field(m, field, f, section)) return e;
     }
-    const Kind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
+    const FormatKind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
     // The property block.
     if (i < lines_.size() && lines_[i].indent == 2 && lines_[i].key == "properties") {
       const Line& p = lines_[i++];
@@ -364,12 +362,12 @@ class Parser {
           entries.push_back({l.key, std::move(sv)});
           entry_lines_[l.key] = &l;
         }
-        auto properties = kind->codec.from_source(entries);
+        auto properties = properties_from_source(*kind, entries);
         if (!properties) {
           const Line& at = line_of_error(properties.error().what, first != nullptr ? *first : p);
           return error(at, shown(properties.error().what, std::string::npos));
         }
-        r.property_block = kind->codec.write(*properties);
+        r.property_block = write_properties(*properties);
       }
     }
     if (i < lines_.size() && lines_[i].indent != 0)
@@ -388,7 +386,7 @@ class Parser {
     return fallback;
   }
 
-  KindRegistry kinds_;
+  FormatKinds kinds_;
   fs::path dir_;
   std::vector<Line> lines_;
   std::optional<std::string> record_name_;
@@ -398,7 +396,7 @@ class Parser {
 
 }  // namespace
 
-Result<WindowDescription> parse(const std::string& text, KindRegistry kinds,
+Result<WindowDescription> parse(const std::string& text, FormatKinds kinds,
                                 const fs::path& source_dir) {
   return Parser(kinds, source_dir).parse(text);
 }

@@ -55,7 +55,7 @@ bool usable_file_stem(const std::string& utf8) {
 
 class Printer {
  public:
-  Printer(KindRegistry kinds, fs::path files_dir, fs::path files_relative)
+  Printer(FormatKinds kinds, fs::path files_dir, fs::path files_relative)
       : kinds_(kinds),
         files_dir_(std::move(files_dir)),
         files_relative_(std::move(files_relative)) {}
@@ -122,7 +122,8 @@ class Printer {
   }
 
   // The line of one common field, as its layout declares it.
-  void common_line(const CommonFields& f, const layout::CommonField& field, const Kind* kind) {
+  void common_line(const CommonFields& f, const layout::CommonField& field,
+                   const FormatKind* kind) {
     const std::string key = field.key;
     auto run = [&](ByteSpan b) { line(2, key, "hex:" + hex_bytes(b)); };
     const auto print = layout::Overloaded{
@@ -160,7 +161,7 @@ class Printer {
   void record(const Record& r) {
     const CommonFields& f = r.common;
     out_ << "\nrecord " << hex32(r.id) << "\n";
-    const Kind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
+    const FormatKind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
     for (const layout::CommonField& field : layout::common_fields) {
       if (field.presence == layout::Presence::when_set && layout::is_empty(f, field)) continue;
       common_line(f, field, kind);
@@ -169,10 +170,10 @@ class Printer {
 
     // The property block in fields when its kind gives back exactly the stored bytes, else whole.
     if (kind != nullptr) {
-      auto properties = kind->codec.read(r.property_block);
-      if (properties && kind->codec.write(*properties) == r.property_block) {
+      auto properties = read_properties(*kind, r.property_block);
+      if (properties && write_properties(*properties) == r.property_block) {
         out_ << "  properties\n";
-        for (const auto& [key, v] : kind->codec.to_source(*properties)) {
+        for (const auto& [key, v] : properties_to_source(*properties)) {
           switch (v.form) {
             case SourceValue::Form::number:
               line(4, key, std::to_string(v.number));
@@ -199,7 +200,7 @@ class Printer {
     line(2, "properties", "hex:" + hex_bytes(r.property_block));
   }
 
-  KindRegistry kinds_;
+  FormatKinds kinds_;
   fs::path files_dir_;
   fs::path files_relative_;  // the files' folder as the source names it
   std::ostringstream out_;
@@ -209,7 +210,7 @@ class Printer {
 
 }  // namespace
 
-Result<PrintedSource> print(const WindowDescription& description, KindRegistry kinds,
+Result<PrintedSource> print(const WindowDescription& description, FormatKinds kinds,
                             const fs::path& source_dir, const fs::path& files_dir) {
   fs::path relative;
   if (!files_dir.empty()) {

@@ -4,24 +4,15 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "format/property_layout.h"
 #include "loading/builder.h"
 
 namespace wufu {
 namespace {
 
 std::vector<std::string> journal;
-
-struct NoProperties {
-  std::uint32_t version = 0;
-  Bytes trailing;
-};
-const layout::Layout<NoProperties>& no_layout() {
-  static const layout::Layout<NoProperties> l{0, {}, {}, {}};
-  return l;
-}
 
 class FakeControl : public Control {
  public:
@@ -79,13 +70,14 @@ class FakeWindow : public WindowControl {
 
 std::map<ControlId, FakeControl*> made;
 
-Control* create_fake(const NoProperties&, const CreateContext& c) {
+template <class P>
+Control* create_fake(const P&, const CreateContext& c) {
   auto* window = static_cast<FakeWindow*>(c.window);
   window->owned.push_back(std::make_unique<FakeControl>(c.record.common.name));
   made[c.record.id] = window->owned.back().get();
   return window->owned.back().get();
 }
-WindowControl* create_fake_window(const NoProperties&, const CreateContext&) {
+WindowControl* create_fake_window(const WindowProperties&, const CreateContext&) {
   return new FakeWindow;
 }
 
@@ -99,10 +91,15 @@ std::vector<ControlId> past_first_zero(const Record& r) {
   return hidden;
 }
 
-const Kind fake_kinds[] = {
-    make_kind<NoProperties, &no_layout, &create_fake_window>(1, "window"),
-    make_kind<NoProperties, &no_layout, &create_fake>(5, "plain"),
-    make_kind<NoProperties, &no_layout, &create_fake>(7, "paged", &past_first_zero),
+// The fakes under the program's kind codes: a plain control, and a paged one.
+constexpr std::uint16_t plain = label_kind_code;
+constexpr std::uint16_t paged = tab_control_kind_code;
+const KindRegistry fake_kinds{
+    KindCreate<WindowProperties>{&create_fake_window},
+    KindCreate<PictureBoxProperties>{&create_fake<PictureBoxProperties>},
+    KindCreate<GroupBoxProperties>{&create_fake<GroupBoxProperties>},
+    KindCreate<LabelProperties>{&create_fake<LabelProperties>},
+    KindCreate<TabControlProperties>{&create_fake<TabControlProperties>, &past_first_zero},
 };
 
 Record record(ControlId id, std::uint16_t kind, const char* name, ControlId parent,
@@ -162,10 +159,10 @@ class Builder : public ::testing::Test {
 WindowDescription paged_sample() {
   return description({
       record(0x06010000, 1, "window", 0),
-      record(0x16010003, 5, "a", 0x16010002),
-      record(0x16010004, 5, "b", 0x16010002),
-      record(0x16010005, 5, "c", 0),
-      record(0x16010002, 7, "pages", 0, {0x16010003, 0, 0x16010004}),
+      record(0x16010003, plain, "a", 0x16010002),
+      record(0x16010004, plain, "b", 0x16010002),
+      record(0x16010005, plain, "c", 0),
+      record(0x16010002, paged, "pages", 0, {0x16010003, 0, 0x16010004}),
   });
 }
 
@@ -223,9 +220,39 @@ TEST_F(Builder, AnUnknownKindFailsTheLoad) {
   EXPECT_FALSE(b.any_window_open());
 }
 
+// The window's own record must be of the window kind, and no control's record may be.
+TEST_F(Builder, AKindInTheWrongPlaceFailsTheLoad) {
+  struct Case {
+    std::size_t record;
+    std::uint16_t kind;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{0, plain, "names no window kind"}, Case{3, window_kind_code, "names no kind"}}) {
+    SCOPED_TRACE(c.record);
+    auto d = paged_sample();
+    d.windows[0].records[c.record].common.kind = 0x10000u | c.kind;
+    WindowBuilder b(d, fake_kinds);
+    auto r = b.load(0x52010001);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().what.find("record " + std::to_string(c.record)), std::string::npos)
+        << r.error().what;
+    EXPECT_NE(r.error().what.find(c.error), std::string::npos) << r.error().what;
+    EXPECT_FALSE(b.any_window_open());
+  }
+}
+
+// A kind's create takes its own struct and makes what its kind makes; a registry has every kind.
+using LabelCreate = decltype(KindCreate<LabelProperties>::create);
+using WindowCreate = decltype(KindCreate<WindowProperties>::create);
+static_assert(!std::is_assignable_v<LabelCreate&, decltype(&create_fake<GroupBoxProperties>)>);
+static_assert(!std::is_assignable_v<WindowCreate&, decltype(&create_fake<WindowProperties>)>);
+static_assert(!std::is_constructible_v<KindRegistry, KindCreate<WindowProperties>,
+                                       KindCreate<LabelProperties>>);
+
 TEST_F(Builder, ARejectedPropertyBlockFailsTheLoad) {
   auto d = paged_sample();
-  d.windows[0].records[2].property_block = {9, 0, 0, 0};  // version 9 of a kind that reads 0
+  d.windows[0].records[2].property_block = {9, 0, 0, 0};  // version 9 of a kind that reads up to 2
   WindowBuilder b(d, fake_kinds);
   EXPECT_FALSE(b.load(0x52010001));
 }
@@ -238,9 +265,9 @@ TEST_F(Builder, AMissingWindowIdFailsTheLoad) {
 
 TEST_F(Builder, ALoopOfParentsLeavesTheControlsOnTheWindow) {
   auto d = description({
-      record(0x06010000, 1, "window", 0), record(0x16010003, 5, "a", 0x16010004),
-      record(0x16010004, 5, "b", 0x16010003),
-      record(0x16010005, 5, "c", 0x16010099),  // a parent that names no control
+      record(0x06010000, 1, "window", 0), record(0x16010003, plain, "a", 0x16010004),
+      record(0x16010004, plain, "b", 0x16010003),
+      record(0x16010005, plain, "c", 0x16010099),  // a parent that names no control
   });
   ASSERT_TRUE(load(d));
   EXPECT_EQ(made[0x16010003]->container_, nullptr);
@@ -253,9 +280,9 @@ TEST_F(Builder, ControlsOnOneContainerStackTogetherWhateverTheirParentIdSays) {
   // "a" like any sibling there.
   auto d = description({
       record(0x06010000, 1, "window", 0),
-      record(0x16010003, 5, "a", 0),
-      record(0x16010004, 5, "b", 0x16010099),
-      record(0x16010005, 5, "c", 0x16010004),
+      record(0x16010003, plain, "a", 0),
+      record(0x16010004, plain, "b", 0x16010099),
+      record(0x16010005, plain, "c", 0x16010004),
   });
   ASSERT_TRUE(load(d));
   EXPECT_EQ(made[0x16010004]->container_, nullptr);
@@ -272,7 +299,7 @@ WindowDescription parent_chain(std::size_t count, bool down) {
     ControlId parent = 0;
     if (down && k > 1) parent = id - 1;
     if (!down && k < count) parent = id + 1;
-    records.push_back(record(id, 5, "c", parent));
+    records.push_back(record(id, plain, "c", parent));
   }
   return description(std::move(records));
 }
@@ -327,11 +354,11 @@ TEST_F(Builder, AChainLeadingIntoALoopStandsOnTheWindowAndTheRestKeepTheirParent
   // d -> c -> b -> c: b and c contain each other, d hangs below the loop; e -> a is sound.
   auto d = description({
       record(0x06010000, 1, "window", 0),
-      record(0x16010001, 5, "a", 0),
-      record(0x16010002, 5, "b", 0x16010003),
-      record(0x16010003, 5, "c", 0x16010002),
-      record(0x16010004, 5, "d", 0x16010003),
-      record(0x16010005, 5, "e", 0x16010001),
+      record(0x16010001, plain, "a", 0),
+      record(0x16010002, plain, "b", 0x16010003),
+      record(0x16010003, plain, "c", 0x16010002),
+      record(0x16010004, plain, "d", 0x16010003),
+      record(0x16010005, plain, "e", 0x16010001),
   });
   ASSERT_TRUE(load(d));
   EXPECT_EQ(containers_of(d), (std::vector<std::size_t>{0, 0, 0, 0, 1}));
@@ -343,10 +370,10 @@ TEST_F(Builder, RepeatedIdsNameTheirFirstRecord) {
   // Two records hold the id of "a"; the child and the page list refer to the first of them.
   auto d = description({
       record(0x06010000, 1, "window", 0),
-      record(0x16010002, 7, "pages", 0, {0, 0x16010003}),
-      record(0x16010003, 5, "a", 0x16010002),
-      record(0x16010004, 5, "child", 0x16010003),
-      record(0x16010003, 5, "a again", 0),
+      record(0x16010002, paged, "pages", 0, {0, 0x16010003}),
+      record(0x16010003, plain, "a", 0x16010002),
+      record(0x16010004, plain, "child", 0x16010003),
+      record(0x16010003, plain, "a again", 0),
   });
   ASSERT_TRUE(load(d));
   EXPECT_EQ(entries_for(",1"), (std::vector<std::string>{

@@ -114,7 +114,7 @@ Places places_of(const Bytes& block, const WindowDescription& d) {
   for (std::size_t i = 0; i < w.records.size() && i < count; ++i) {
     const Record& r = w.records[i];
     Places::RecordPlace place;
-    const Kind* kind = find_kind(program_kinds(), r.common.kind_code());
+    const FormatKind* kind = find_kind(format_kinds, r.common.kind_code());
     place.kind = kind != nullptr ? std::string(kind->name) : "";
     place.start = p.records + u32_at(block, p.offsets + 4 * i);
     place.end = place.start + 4 + u32_at(block, place.start);

@@ -174,7 +174,7 @@ TEST_P(OpenDescriptionFile, GivesTheWindowOrOneLineThatSaysWhy) {
   }
   if (c.source_fault) {
     // describe's own line, as `describe build` gives it.
-    auto built = source::build_block(file, c.bytes(), program_kinds());
+    auto built = source::build_block(file, c.bytes(), format_kinds);
     ASSERT_FALSE(built);
     EXPECT_EQ(w.error_line(), built.error().what);
   } else if (c.fatal_text != nullptr) {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/kinds.h"
 #include "format/gbk.h"
+#include "format/kinds.h"
 #include "format/label_properties.h"
 #include "format/picture_box_properties.h"
 #include "format/source/source_files.h"
@@ -39,7 +39,7 @@ const fs::path assets = WUFU_ASSETS_DIR;
 
 // Prints a description into `dir` and writes the files it names; the source text.
 std::string print_into(const WindowDescription& d, const fs::path& dir) {
-  auto printed = source::print(d, program_kinds(), dir, dir / "pictures");
+  auto printed = source::print(d, format_kinds, dir, dir / "pictures");
   EXPECT_TRUE(printed) << printed.error().what;
   if (!printed) return {};
   source::OutputFiles out;
@@ -51,7 +51,7 @@ std::string print_into(const WindowDescription& d, const fs::path& dir) {
 
 TEST(SourceForm, SourceToBlockToSourceIsByteForByte) {
   const std::string text = read_text(assets / "window.wufu");
-  auto d = source::parse(text, program_kinds(), assets);
+  auto d = source::parse(text, format_kinds, assets);
   ASSERT_TRUE(d) << d.error().what;
   const Bytes block = write_description(*d);
   auto back = read_description(block);
@@ -70,7 +70,7 @@ TEST(SourceForm, BlockToSourceToBlockIsByteForByte) {
   auto d = read_description(block);
   ASSERT_TRUE(d);
   const fs::path dir = fresh_dir("wufu-block-round-trip");
-  auto parsed = source::parse(print_into(*d, dir), program_kinds(), dir);
+  auto parsed = source::parse(print_into(*d, dir), format_kinds, dir);
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -81,7 +81,7 @@ TEST(SourceForm, FuzzSeedsAndRegressionsBuildBackToTheSameBytes) {
   const fs::path fuzz = WUFU_FUZZ_DIR;
   std::vector<std::pair<fs::path, Bytes>> blocks;
   for (const auto& entry : fs::directory_iterator(fuzz / "seeds" / "description")) {
-    auto d = source::parse(read_text(entry.path()), program_kinds(), entry.path().parent_path());
+    auto d = source::parse(read_text(entry.path()), format_kinds, entry.path().parent_path());
     ASSERT_TRUE(d) << entry.path().filename() << ": " << d.error().what;
     blocks.push_back({entry.path(), write_description(*d)});
   }
@@ -93,9 +93,9 @@ TEST(SourceForm, FuzzSeedsAndRegressionsBuildBackToTheSameBytes) {
   for (const auto& [path, block] : blocks) {
     auto read = read_description(block);
     if (!read) continue;
-    auto printed = source::print(*read, program_kinds(), {}, {});
+    auto printed = source::print(*read, format_kinds, {}, {});
     ASSERT_TRUE(printed) << path.filename() << ": " << printed.error().what;
-    auto parsed = source::parse(printed->text, program_kinds(), {});
+    auto parsed = source::parse(printed->text, format_kinds, {});
     ASSERT_TRUE(parsed) << path.filename() << ": " << parsed.error().what;
     EXPECT_EQ(write_description(*parsed), block) << path.filename();
   }
@@ -104,7 +104,7 @@ TEST(SourceForm, FuzzSeedsAndRegressionsBuildBackToTheSameBytes) {
 // A record with every common field set prints every one of them, and each reads back.
 TEST(SourceForm, EveryCommonFieldIsPrintedWhenSet) {
   const fs::path seed = fs::path(WUFU_FUZZ_DIR) / "seeds" / "description" / "every-field.wufu";
-  auto d = source::parse(read_text(seed), program_kinds(), seed.parent_path());
+  auto d = source::parse(read_text(seed), format_kinds, seed.parent_path());
   ASSERT_TRUE(d) << d.error().what;
   ASSERT_EQ(d->windows.size(), 1u);
   ASSERT_EQ(d->windows[0].records.size(), 2u);
@@ -125,7 +125,7 @@ TEST(SourceForm, EveryCommonFieldIsPrintedWhenSet) {
   ASSERT_EQ(f.events.size(), 2u);
   EXPECT_EQ(f.events[0].handler, 0xFFFFFFFFu);
   EXPECT_EQ(f.reserved_20[19], 0x14);
-  auto printed = source::print(*d, program_kinds(), {}, {});
+  auto printed = source::print(*d, format_kinds, {}, {});
   ASSERT_TRUE(printed);
   const std::string record = printed->text.substr(printed->text.find("record 0x16010002"));
   for (const char* key : {"kind = 0x0002000A",
@@ -174,10 +174,10 @@ TEST(SourceForm, AnyReadableBlockSurvivesEvenWhereItsKindCannotSayIt) {
   const Bytes block = write_description(d);
   auto read = read_description(block);
   ASSERT_TRUE(read);
-  auto printed = source::print(*read, program_kinds(), {}, {});
+  auto printed = source::print(*read, format_kinds, {}, {});
   ASSERT_TRUE(printed);
   EXPECT_NE(printed->text.find("properties = hex:"), std::string::npos);
-  auto parsed = source::parse(printed->text, program_kinds(), {});
+  auto parsed = source::parse(printed->text, format_kinds, {});
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -194,11 +194,11 @@ TEST(SourceForm, EnumerationsAreWrittenByNameAndUnnamedValuesByNumber) {
       testing::make_record(0x16010003, picture_box_kind_code, "b", 0, 0, 0, 10, 10, {},
                            layout::write_block(picture_box_layout(), unnamed)),
   }));
-  auto printed = source::print(*read_description(block), program_kinds(), {}, {});
+  auto printed = source::print(*read_description(block), format_kinds, {}, {});
   ASSERT_TRUE(printed);
   EXPECT_NE(printed->text.find("    display mode = stretched\n"), std::string::npos);
   EXPECT_NE(printed->text.find("    display mode = 7\n"), std::string::npos);
-  auto parsed = source::parse(printed->text, program_kinds(), {});
+  auto parsed = source::parse(printed->text, format_kinds, {});
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -232,7 +232,7 @@ TEST(SourceForm, DumpedFileNamesBuildBackWhateverTheRecordNamesHold) {
     if (entry.is_regular_file()) ++files;
   }
   EXPECT_EQ(files, std::size(names) + 1);
-  auto parsed = source::parse(text, program_kinds(), dir);
+  auto parsed = source::parse(text, format_kinds, dir);
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -255,10 +255,10 @@ TEST(SourceForm, FontsAndCaptionsAtTheEdgesOfTheirFormsSurvive) {
   }));
   auto read = read_description(block);
   ASSERT_TRUE(read);
-  auto printed = source::print(*read, program_kinds(), {}, {});
+  auto printed = source::print(*read, format_kinds, {}, {});
   ASSERT_TRUE(printed);
   EXPECT_EQ(printed->text.find("properties = hex:"), std::string::npos);
-  auto parsed = source::parse(printed->text, program_kinds(), {});
+  auto parsed = source::parse(printed->text, format_kinds, {});
   ASSERT_TRUE(parsed) << parsed.error().what;
   EXPECT_EQ(write_description(*parsed), block);
 }
@@ -277,7 +277,7 @@ TEST_P(SourceErrors, NameTheRecordAndTheField) {
   const auto at = text.find(GetParam().change_from);
   ASSERT_NE(at, std::string::npos);
   text.replace(at, std::strlen(GetParam().change_from), GetParam().change_to);
-  auto d = source::parse(text, program_kinds(), assets);
+  auto d = source::parse(text, format_kinds, assets);
   ASSERT_FALSE(d) << GetParam().what;
   EXPECT_NE(d.error().what.find(GetParam().message_has), std::string::npos) << d.error().what;
   EXPECT_EQ(d.error().what.rfind("line ", 0), 0u) << d.error().what;

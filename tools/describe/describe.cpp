@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/kinds.h"
 #include "format/description.h"
+#include "format/kinds.h"
 #include "format/source/source_files.h"
 #include "format/source/source_form.h"
 #include "tools/describe/no_counterpart.h"
@@ -39,7 +39,7 @@ int fail(const std::string& what) {
 Result<Bytes> build(const fs::path& source) {
   auto bytes = read_regular_file(source);
   if (!bytes) return bytes.error();
-  auto block = source::build_block(source, as_string(*bytes), program_kinds());
+  auto block = source::build_block(source, as_string(*bytes), format_kinds);
   if (!block) return block;
   // What reads but takes no effect here is said, one line a field; the block is built all the
   // same.
@@ -71,7 +71,7 @@ int run(const std::string& command, const fs::path& input, const fs::path& outpu
     }
     const fs::path dir = output.parent_path().empty() ? fs::path(".") : output.parent_path();
     if (files.empty()) files = dir / "pictures";
-    auto printed = source::print(*description, program_kinds(), dir, files);
+    auto printed = source::print(*description, format_kinds, dir, files);
     if (!printed) return fail(printed.error().what);
     const std::string& text = printed->text;
     out.add(output, Bytes(text.begin(), text.end()));

@@ -61,7 +61,7 @@ DescriptionWindow open_description_bytes(const std::filesystem::path& file, Byte
   Bytes built;
   ByteSpan block = bytes;
   if (form == DescriptionForm::source) {
-    auto from_source = source::build_block(file, as_string(bytes), kinds);
+    auto from_source = source::build_block(file, as_string(bytes), format_kinds);
     if (!from_source) return unreadable(form, from_source.error().what, true);
     built = std::move(from_source).value();
     block = built;

@@ -14,15 +14,9 @@ namespace wufu::testing {
 
 namespace {
 
-constexpr PropertyCodec plain_codec{
-    [](ByteSpan block) -> Result<std::any> { return std::any(block.size() == 1 && block[0] == 1); },
-    [](const std::any& p) { return std::any_cast<bool>(p) ? Bytes{1} : Bytes{}; },
-    [](const std::any&) { return SourceEntries{}; },
-    [](const SourceEntries&) -> Result<std::any> { return std::any(false); },
-};
-
-Control* create_plain(const std::any& properties, const CreateContext& context) {
-  return new PlainControl(std::any_cast<bool>(properties), context);
+template <bool focusable, class P>
+Control* create_plain(const P&, const CreateContext& context) {
+  return new PlainControl(focusable, context);
 }
 
 }  // namespace
@@ -32,29 +26,17 @@ PlainControl::PlainControl(bool focusable, const CreateContext& context)
   setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-// The program's own kind of this code.
-const Kind& program_kind(std::uint16_t code) {
-  return *find_kind(program_kinds(), code);
-}
-
 KindRegistry page_kinds() {
-  static const Kind kinds[] = {
-      program_kind(window_kind_code),
-      program_kind(group_box_kind_code),
-      program_kind(tab_control_kind_code),
-      {plain_kind_code, "plain", plain_codec, &create_plain},
-  };
+  KindRegistry kinds = program_kinds();
+  std::get<KindCreate<LabelProperties>>(kinds).create = &create_plain<true, LabelProperties>;
+  std::get<KindCreate<PictureBoxProperties>>(kinds).create =
+      &create_plain<false, PictureBoxProperties>;
   return kinds;
 }
 
 KindRegistry page_kinds_with_stand_ins() {
-  static const Kind kinds[] = {
-      program_kind(window_kind_code),
-      program_kind(group_box_kind_code),
-      program_kind(tab_control_kind_code),
-      {10, "label stand-in", plain_codec, &create_plain},
-      {6, "picture box stand-in", plain_codec, &create_plain},
-  };
+  KindRegistry kinds = page_kinds();
+  std::get<KindCreate<LabelProperties>>(kinds).create = &create_plain<false, LabelProperties>;
   return kinds;
 }
 
@@ -138,8 +120,8 @@ Bytes group_block(const GroupBoxProperties& properties) {
 
 Record plain_record(ControlId id, ControlId parent, int left, int top, int width, int height,
                     std::uint32_t state, bool focusable) {
-  return make_record(id, plain_kind_code, "plain", parent, left, top, width, height, {},
-                     focusable ? Bytes{1} : Bytes{}, state);
+  return make_record(id, focusable ? focusable_plain_kind_code : plain_kind_code, "plain", parent,
+                     left, top, width, height, {}, {}, state);
 }
 
 void click_tab(TabControl& tabs, int index) {

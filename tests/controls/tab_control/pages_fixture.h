@@ -17,9 +17,10 @@
 
 namespace wufu::testing {
 
-// Kind code of the stand-in control: a plain widget. Its property block is empty, or a single
-// byte 1 for a stand-in that takes the keyboard focus.
-constexpr std::uint16_t plain_kind_code = 99;
+// Kind codes of the stand-in control, a plain widget: under the picture box's code it does not
+// take the keyboard focus, under the label's it does.
+constexpr std::uint16_t plain_kind_code = picture_box_kind_code;
+constexpr std::uint16_t focusable_plain_kind_code = label_kind_code;
 
 class PlainControl : public ControlWidget {
  public:
@@ -31,7 +32,7 @@ class PlainControl : public ControlWidget {
   bool focusable_;
 };
 
-// The window, tab control and group box kinds, and the stand-in under plain_kind_code.
+// The window, tab control and group box kinds, and the stand-ins under their codes.
 KindRegistry page_kinds();
 // The same, with the stand-in also under the label and picture box kind codes, so that the
 // stored description loads with its real tab control and group box whatever those kinds do.

@@ -21,15 +21,6 @@ using testing::one_window;
 using testing::test_window_id;
 using testing::window_record;
 
-struct NoProperties {
-  std::uint32_t version = 0;
-  Bytes trailing;
-};
-const layout::Layout<NoProperties>& no_layout() {
-  static const layout::Layout<NoProperties> l{0, {}, {}, {}};
-  return l;
-}
-
 // What a control saw of the window's control table as it went.
 std::optional<std::size_t> table_size_at_deletion;
 
@@ -44,17 +35,16 @@ class TableReader : public ControlWidget {
   const ControlLookup& controls_;
 };
 
-Control* create_table_reader(const NoProperties&, const CreateContext& context) {
+Control* create_table_reader(const PictureBoxProperties&, const CreateContext& context) {
   return new TableReader(context);
 }
 
-constexpr std::uint16_t reader_kind_code = 99;
+// The program's kinds with the reader in place of the picture box.
+constexpr std::uint16_t reader_kind_code = picture_box_kind_code;
 
 KindRegistry kinds_with_reader() {
-  static const Kind kinds[] = {
-      *find_kind(program_kinds(), window_kind_code),
-      make_kind<NoProperties, &no_layout, &create_table_reader>(reader_kind_code, "reader"),
-  };
+  KindRegistry kinds = program_kinds();
+  std::get<KindCreate<PictureBoxProperties>>(kinds).create = &create_table_reader;
   return kinds;
 }
 
