@@ -34,7 +34,7 @@ class Lifecycle {
   void enter_loop() { loop_entered_ = true; }
   bool loop_entered() const { return loop_entered_; }
 
-  // A window was destroyed and `any_window_open` says what is left: the quit request is made
+  // A window was closed and `any_window_open` says what is left: the quit request is made
   // when nothing is open any more and the loop has been entered.
   bool quit_wanted(bool any_window_open) const { return loop_entered_ && !any_window_open; }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QObject>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "app/first_paint_release.h"
 #include "app/kinds.h"
 #include "controls/window/program_icon.h"
+#include "controls/window/window_widget.h"
 #include "translations/program_language.h"
 
 namespace wufu {
@@ -67,10 +67,8 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
   PlatformArguments platform_arguments;
   std::optional<QApplication> platform;
   StartWindow start;
-  auto release = [&] {
-    start.builder.reset();
-    start.description.reset();
-  };
+  // The start window with its controls and the description they point into.
+  auto release = [&] { start = StartWindow{}; };
 
   try {
     // 1. Initialise. The component services and the hidden owner window have no counterpart
@@ -91,14 +89,11 @@ int run_program(int argc, char** argv, const ProgramHeader& header,
       life.cleanup().add(routines.clean_up);
     });
     if (!start.loaded()) fatal_error_report(start.fatal_text);
-    WindowControl* window = start.window;
-    WindowBuilder* builder = start.builder.get();
-    if (auto* shown = dynamic_cast<QWidget*>(window); shown != nullptr) {
-      new FirstPaintRelease(*shown, std::move(until_painted));
-    }
-    QObject::connect(dynamic_cast<QWidget*>(window), &QObject::destroyed, [&, window, builder] {
-      builder->window_destroyed(window);
-      if (life.quit_wanted(builder->any_window_open())) QCoreApplication::exit(0);
+    WindowWidget& shown = window_widget(*start.window);
+    new FirstPaintRelease(shown, std::move(until_painted));
+    // A closed window stays, hidden, until it is released below.
+    QObject::connect(&shown, &WindowWidget::closed, [&] {
+      if (life.quit_wanted(start.builder->any_window_open())) QCoreApplication::exit(0);
     });
 
     // 5. The message loop; it returns at once when no window is open.

@@ -16,21 +16,21 @@ StartWindow open_start_window(ByteSpan bytes, KindRegistry kinds,
     return start;
   }
   // No record binds an event handler, so no handler offset needs turning into a routine.
-  start.description = std::make_unique<WindowDescription>(std::move(read).value());
+  start.description = std::make_shared<const WindowDescription>(std::move(read).value());
 
   if (before_load) before_load();
 
-  start.builder = std::make_unique<WindowBuilder>(*start.description, kinds);
+  start.builder = std::make_unique<WindowBuilder>(start.description, kinds);
   auto loaded = start.builder->load(start_window_id);
   if (!loaded) {
     start.failure = loaded.error();
-    // What was made before the failure stays hidden and goes with the builder.
+    // What was made before the failure stayed hidden with the builder, and goes with it.
     start.builder.reset();
     start.description.reset();
     start.fatal_text = start_window_failed_text;
     return start;
   }
-  start.window = *loaded;
+  start.window = std::move(loaded).value();
   return start;
 }
 

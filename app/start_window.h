@@ -19,11 +19,13 @@ constexpr ControlId start_window_id = 0x52010001;
 
 // What start-up made of the bytes: the loaded start window, or the text of the fatal error report
 // that ends the process.
+// Each part holds what it needs of the others, so the parts go in any order: the window with
+// `window`, wherever its holder ends.
 struct StartWindow {
-  std::unique_ptr<WindowDescription> description;  // lives as long as the builder
-  std::unique_ptr<WindowBuilder> builder;          // refers to the description
-  WindowControl* window = nullptr;                 // open and shown
-  const char* fatal_text = nullptr;                // set exactly when there is no window
+  std::shared_ptr<const WindowDescription> description;
+  std::unique_ptr<WindowBuilder> builder;
+  std::shared_ptr<LoadedWindow> window;  // shown when loaded
+  const char* fatal_text = nullptr;      // set exactly when there is no window
   ReadError failure;  // then where and why the read or the load failed (never shown to the user)
 
   bool loaded() const { return window != nullptr; }

@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "app/kinds.h"
 #include "controls/picture_box/picture_box.h"
 #include "controls/tab_control/tab_control.h"
+#include "controls/window/window_widget.h"
 #include "format/control_id.h"
 #include "format/description.h"
 #include "loading/builder.h"
@@ -39,28 +41,27 @@ constexpr int max_paints = 24;
 // its GIF holds and however its frame timer runs: each is one frame's decode.
 constexpr int max_frames = 8;
 
-void check_built(const WindowControl& window) {
-  const ControlLookup* controls = window.controls();
-  if (controls == nullptr) std::abort();
-  const auto* window_widget = dynamic_cast<const QWidget*>(&window);
-  for (std::size_t i = 1; i < controls->size(); ++i) {
-    if (id_is_menu_item(controls->record_at(i).id)) continue;
-    const auto* widget = dynamic_cast<const QWidget*>(controls->control_at(i));
+void check_built(const LoadedWindow& window) {
+  const ControlLookup& controls = window.controls();
+  const QWidget* top = &wufu::window_widget(window);
+  for (std::size_t i = 1; i < controls.size(); ++i) {
+    if (id_is_menu_item(controls.record_at(i).id)) continue;
+    const auto* widget = dynamic_cast<const QWidget*>(controls.control_at(i));
     if (widget == nullptr) std::abort();
     std::size_t depth = 0;
-    for (; widget != nullptr && widget != window_widget; widget = widget->parentWidget()) {
+    for (; widget != nullptr && widget != top; widget = widget->parentWidget()) {
       if (++depth > max_container_depth) std::abort();
     }
-    if (widget != window_widget) std::abort();
+    if (widget != top) std::abort();
   }
 }
 
 // Each animated picture box of the window shown a few frames on, as its frame timer would show
 // them (past the end of a play and of the last one when the GIF is short), and painted.
-void play_animations(const WindowControl& window, int& frames) {
-  const ControlLookup* controls = window.controls();
-  for (std::size_t i = 1; i < controls->size() && frames < max_frames; ++i) {
-    auto* box = dynamic_cast<PictureBox*>(controls->control_at(i));
+void play_animations(const LoadedWindow& window, int& frames) {
+  const ControlLookup& controls = window.controls();
+  for (std::size_t i = 1; i < controls.size() && frames < max_frames; ++i) {
+    auto* box = dynamic_cast<PictureBox*>(controls.control_at(i));
     if (box == nullptr || !box->animates()) continue;
     while (frames < max_frames && box->advance_animation()) {
       ++frames;
@@ -74,8 +75,8 @@ void play_animations(const WindowControl& window, int& frames) {
 
 // Every page of each tab control, selected as a click on its tab selects it, painted once; a
 // window without one is painted as it is.
-void paint_pages(const WindowControl& window, int& paints) {
-  auto* widget = dynamic_cast<QWidget*>(const_cast<WindowControl*>(&window));
+void paint_pages(const LoadedWindow& window, int& paints) {
+  QWidget* widget = &wufu::window_widget(window);
   QImage image(160, 120, QImage::Format_RGB32);
   auto paint = [&] {
     QApplication::sendPostedEvents();
@@ -83,10 +84,10 @@ void paint_pages(const WindowControl& window, int& paints) {
     widget->render(&painter, QPoint(), QRegion(image.rect()));
     ++paints;
   };
-  const ControlLookup* controls = window.controls();
+  const ControlLookup& controls = window.controls();
   bool paged = false;
-  for (std::size_t i = 1; i < controls->size() && paints < max_paints; ++i) {
-    auto* tabs = dynamic_cast<TabControl*>(controls->control_at(i));
+  for (std::size_t i = 1; i < controls.size() && paints < max_paints; ++i) {
+    auto* tabs = dynamic_cast<TabControl*>(controls.control_at(i));
     if (tabs == nullptr) continue;
     paged = true;
     auto* strip = dynamic_cast<QTabBar*>(tabs->strip());
@@ -116,14 +117,15 @@ QApplication& application() {
   return app;
 }
 
-// Every window of the description (the first few), loaded, checked and painted, then closed;
-// windows that fail to load go with the builder.
+// Every window of the description (the first few), loaded, checked and painted, then closed and
+// let go; windows that fail to load go with the builder.
 void load_and_paint(ByteSpan bytes) {
-  auto description = read_description(bytes);
-  if (!description) return;
+  auto read = read_description(bytes);
+  if (!read) return;
+  const auto description = std::make_shared<const WindowDescription>(std::move(read).value());
   int paints = 0;
   int frames = 0;
-  WindowBuilder builder(*description, program_kinds());
+  WindowBuilder builder(description, program_kinds());
   const std::size_t windows = std::min(description->windows.size(), max_windows);
   for (std::size_t w = 0; w < windows; ++w) {
     auto loaded = builder.load(description->windows[w].id);
@@ -131,8 +133,7 @@ void load_and_paint(ByteSpan bytes) {
     check_built(**loaded);
     paint_pages(**loaded, paints);
     play_animations(**loaded, frames);
-    builder.window_destroyed(*loaded);
-    delete dynamic_cast<QWidget*>(*loaded);
+    wufu::window_widget(**loaded).close();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "loading/builder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -48,18 +49,23 @@ const Record* ControlTable::record(ControlId id) const {
   return i < 0 ? nullptr : &entry_.records[static_cast<std::size_t>(i)];
 }
 
-WindowBuilder::WindowBuilder(const WindowDescription& description, KindRegistry kinds)
-    : description_(description), kinds_(kinds) {}
+LoadedWindow::LoadedWindow(std::shared_ptr<const WindowDescription> description,
+                           const WindowEntry& entry)
+    : description_(std::move(description)), table_(entry) {}
+
+LoadedWindow::~LoadedWindow() = default;
+
+WindowBuilder::WindowBuilder(std::shared_ptr<const WindowDescription> description,
+                             KindRegistry kinds)
+    : description_(std::move(description)), kinds_(kinds) {}
 
 WindowBuilder::~WindowBuilder() = default;
 
-void WindowBuilder::window_destroyed(const WindowControl* window) {
-  for (auto it = open_.begin(); it != open_.end(); ++it) {
-    if (it->second == window) {
-      open_.erase(it);
-      return;
-    }
-  }
+bool WindowBuilder::any_window_open() const {
+  return std::any_of(open_.begin(), open_.end(), [](const auto& entry) {
+    const std::shared_ptr<LoadedWindow> loaded = entry.second.lock();
+    return loaded != nullptr && loaded->window_control().is_open();
+  });
 }
 
 namespace {
@@ -67,11 +73,13 @@ namespace {
 // One load of one window: the steps in the order they run, over the window's control table.
 class WindowLoad {
  public:
-  WindowLoad(const WindowEntry& entry, KindRegistry kinds)
+  WindowLoad(const std::shared_ptr<const WindowDescription>& description, const WindowEntry& entry,
+             KindRegistry kinds)
       : entry_(entry),
         records_(entry.records),
         kinds_(kinds),
-        table_(std::make_unique<ControlTable>(entry)),
+        loaded_(std::make_shared<LoadedWindow>(description, entry)),
+        table_(&loaded_->table()),
         start_visible_(records_.size(), false),
         container_(records_.size(), 0),
         depth_(records_.size(), 0) {}
@@ -87,6 +95,7 @@ class WindowLoad {
     window_ =
         create<WindowControl>(kinds_, *properties, CreateContext{nullptr, records_[0], *table_});
     if (window_ == nullptr) return load_error(entry_, 0, "the window could not be made");
+    loaded_->adopt(std::unique_ptr<WindowControl>(window_));
     table_->set(0, window_);
     return window_;
   }
@@ -153,7 +162,8 @@ class WindowLoad {
     }
   }
 
-  // From the last record down to the window.
+  // From the last record down to the window. No kind of this program acts on the notice (none
+  // binds data), so it changes nothing here; it keeps its place for a kind that does.
   void send_bind_data_notices() {
     for (std::size_t i = records_.size(); i-- > 0;) {
       if (!is_menu_item(i)) table_->at(i)->bind_data_notice();
@@ -180,12 +190,9 @@ class WindowLoad {
     if (window_->focus_token() != focus) window_->restore_focus(focus);
   }
 
-  // The window keeps its control table, which its controls refer to, whether the load succeeded
-  // or not.
-  WindowControl* hand_over() {
-    window_->keep(std::move(table_));
-    return window_;
-  }
+  // The loaded window, which owns the window, its controls and the table they refer to, whether
+  // the load succeeded or not.
+  std::shared_ptr<LoadedWindow> hand_over() { return std::move(loaded_); }
 
  private:
   bool is_menu_item(std::size_t i) const { return id_is_menu_item(records_[i].id); }
@@ -251,8 +258,9 @@ class WindowLoad {
   const WindowEntry& entry_;
   const std::vector<Record>& records_;
   KindRegistry kinds_;
-  std::unique_ptr<ControlTable> table_;
-  WindowControl* window_ = nullptr;
+  std::shared_ptr<LoadedWindow> loaded_;
+  ControlTable* table_;              // the loaded window's
+  WindowControl* window_ = nullptr;  // owned by the loaded window once made
   std::vector<bool> start_visible_;
   std::vector<std::size_t> container_;  // record index of each control's container; 0 the window
   std::vector<std::size_t> depth_;      // containers from the window down to each control, itself
@@ -261,24 +269,27 @@ class WindowLoad {
 
 }  // namespace
 
-Result<WindowControl*> WindowBuilder::load(ControlId window_id) {
-  const WindowEntry* entry = description_.find(window_id);
+Result<std::shared_ptr<LoadedWindow>> WindowBuilder::load(ControlId window_id) {
+  const WindowEntry* entry = description_->find(window_id);
   if (entry == nullptr) return ReadError{0, "the window id is not in the description"};
   if (entry->records.empty()) return ReadError{0, "the window has no record of its own"};
 
   // An open window is brought forward, not built again.
-  if (auto it = open_.find(window_id); it != open_.end() && it->second->is_open()) {
-    it->second->restore_or_activate();
-    return it->second;
+  if (auto it = open_.find(window_id); it != open_.end()) {
+    if (std::shared_ptr<LoadedWindow> open = it->second.lock();
+        open != nullptr && open->window_control().is_open()) {
+      open->window_control().restore_or_activate();
+      return open;
+    }
   }
 
   // Menu items are skipped throughout; this program's windows have none.
-  WindowLoad load(*entry, kinds_);
+  WindowLoad load(description_, *entry, kinds_);
   auto window = load.make_window();
   if (!window) return window.error();
   if (auto failed = load.create_controls()) {
     // The hidden window stays, with the table its controls may hold, until the builder goes.
-    failed_.emplace_back(load.hand_over());
+    failed_.push_back(load.hand_over());
     return *failed;
   }
   load.place_controls();
@@ -289,8 +300,9 @@ Result<WindowControl*> WindowBuilder::load(ControlId window_id) {
   // The window's creation events would be raised here; none is bound in this program.
   load.show_window();
   load.send_window_shown_notices();
-  open_[window_id] = load.hand_over();
-  return *window;
+  std::shared_ptr<LoadedWindow> loaded = load.hand_over();
+  open_[window_id] = loaded;
+  return loaded;
 }
 
 }  // namespace wufu

@@ -43,27 +43,55 @@ class ControlTable : public ControlLookup {
   std::unordered_map<ControlId, std::size_t> index_;
 };
 
+// One loaded window and all that its controls point into: the description (its records and
+// property bytes), the window's control table and the window control, which owns the other
+// controls (a widget's children). The members go in the reverse of their order: the window with
+// its controls first, then the table they refer to, then the description last, so that nothing
+// outlives what it points into. Closing the window does not destroy it; it goes with this object.
+class LoadedWindow {
+ public:
+  // An empty window of `entry`, one of `description`'s windows, for the builder to fill.
+  LoadedWindow(std::shared_ptr<const WindowDescription> description, const WindowEntry& entry);
+  ~LoadedWindow();
+  LoadedWindow(const LoadedWindow&) = delete;
+  LoadedWindow& operator=(const LoadedWindow&) = delete;
+
+  // The control made from record 0; there is one whenever the builder hands the object out.
+  WindowControl& window_control() const { return *window_; }
+  const ControlLookup& controls() const { return table_; }
+  const WindowDescription& description() const { return *description_; }
+
+  // The builder's side: the table it fills, and the window control it made, which this object
+  // owns from then on.
+  ControlTable& table() { return table_; }
+  void adopt(std::unique_ptr<WindowControl> window) { window_ = std::move(window); }
+
+ private:
+  std::shared_ptr<const WindowDescription> description_;
+  ControlTable table_;
+  std::unique_ptr<WindowControl> window_;
+};
+
 class WindowBuilder {
  public:
-  // The builder keeps a reference: the description must outlive it.
-  WindowBuilder(const WindowDescription& description, KindRegistry kinds);
-  WindowBuilder(WindowDescription&&, KindRegistry) = delete;
+  // The description is shared with every window loaded from it.
+  WindowBuilder(std::shared_ptr<const WindowDescription> description, KindRegistry kinds);
   ~WindowBuilder();
 
   // Builds and shows the window `window_id`; a window that is already open is restored or
-  // activated instead. On failure the reason says which record and what failed. A window made
-  // before the failure stays hidden (and is kept until the builder goes).
-  Result<WindowControl*> load(ControlId window_id);
+  // activated instead, and given again. On failure the reason says which record and what failed.
+  // A window made before the failure stays hidden (and is kept until the builder goes).
+  Result<std::shared_ptr<LoadedWindow>> load(ControlId window_id);
 
-  bool any_window_open() const { return !open_.empty(); }
-  // The platform reports a window's destruction here.
-  void window_destroyed(const WindowControl* window);
+  // Whether a window loaded here still exists and has not been closed.
+  bool any_window_open() const;
 
  private:
-  const WindowDescription& description_;
+  std::shared_ptr<const WindowDescription> description_;
   KindRegistry kinds_;
-  std::map<ControlId, WindowControl*> open_;
-  std::vector<std::unique_ptr<Control>> failed_;
+  // The windows loaded here, as long as their holders keep them.
+  std::map<ControlId, std::weak_ptr<LoadedWindow>> open_;
+  std::vector<std::shared_ptr<LoadedWindow>> failed_;
 };
 
 }  // namespace wufu

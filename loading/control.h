@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "format/control_id.h"
@@ -64,16 +63,17 @@ class ControlLookup {
   virtual const Record& record_at(std::size_t index) const = 0;
 };
 
-// A live window: the control made from record 0.
+// A live window: the control made from record 0. It owns the window's other controls, and is
+// itself owned by the loaded window, which keeps the control table alive longer than both.
 class WindowControl : public Control {
  public:
-  // Keeps the window's control table for the window's whole life.
-  virtual void keep(std::unique_ptr<ControlLookup> controls) = 0;
-  // The kept table; nullptr until the window is loaded.
+  // The window's control table, as its create operation got it; complete once the window is
+  // loaded.
   virtual const ControlLookup* controls() const = 0;
   // The first showing, as the window's own position setting says (minimised, maximised to the
   // work area, or normally, which activates it).
   virtual void show_window() = 0;
+  // Open until closed; a closed window is hidden and stays until its loaded window goes.
   virtual bool is_open() const = 0;
   // A second load of an open window: restore it when minimised, else activate it.
   virtual void restore_or_activate() = 0;

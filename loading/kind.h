@@ -19,7 +19,8 @@ namespace wufu {
 struct CreateContext {
   WindowControl* window = nullptr;  // the parent window; nullptr when the window itself is made
   const Record& record;             // place, size, disabled and tab-stop states, child list
-  // The window's controls, complete after all are created; it lives as long as the window.
+  // The window's controls, complete after all are created; it outlives the window and its
+  // controls.
   const ControlLookup& controls;
 };
 

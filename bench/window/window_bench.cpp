@@ -25,6 +25,7 @@
 #include "controls/label/label_font.h"
 #include "controls/label/label_text.h"
 #include "controls/window/program_icon.h"
+#include "controls/window/window_widget.h"
 #include "format/description.h"
 #include "format/label_properties.h"
 #include "format/window_properties.h"
@@ -36,8 +37,7 @@ using namespace wufu;
 
 // The start window, loaded once and shown on the offscreen platform.
 struct StartWindow {
-  WindowDescription description;
-  std::unique_ptr<WindowBuilder> builder;
+  std::shared_ptr<LoadedWindow> loaded;
   QWidget* window = nullptr;
   QTabBar* strip = nullptr;
   QWidget* tabs = nullptr;
@@ -45,19 +45,16 @@ struct StartWindow {
   StartWindow() {
     auto read = read_description(program_header.description_bytes());
     if (!read) std::abort();
-    description = std::move(read).value();
-    builder = std::make_unique<WindowBuilder>(description, program_kinds());
-    auto loaded = builder->load(0x52010001);
-    if (!loaded) std::abort();
-    window = dynamic_cast<QWidget*>(*loaded);
+    WindowBuilder builder(std::make_shared<const WindowDescription>(std::move(read).value()),
+                          program_kinds());
+    auto made = builder.load(0x52010001);
+    if (!made) std::abort();
+    loaded = std::move(made).value();
+    window = &window_widget(*loaded);
     strip = window->findChild<QTabBar*>();
     if (strip == nullptr) std::abort();
     tabs = strip->parentWidget();
     QApplication::processEvents();
-  }
-  ~StartWindow() {
-    builder->window_destroyed(dynamic_cast<WindowControl*>(window));
-    delete window;
   }
   // A page switch as a click on its tab does it; then the events that showing and hiding posted
   // are handled as the message loop handles them, which repaints what changed into the window's
@@ -89,7 +86,7 @@ BENCHMARK(ReadDescription)->Unit(benchmark::kMicrosecond);
 
 void LoadStartWindow(benchmark::State& state) {
   auto read = read_description(program_header.description_bytes());
-  const WindowDescription description = std::move(read).value();
+  const auto description = std::make_shared<const WindowDescription>(std::move(read).value());
   for (auto _ : state) {
     WindowBuilder builder(description, program_kinds());
     auto loaded = builder.load(0x52010001);
@@ -99,8 +96,7 @@ void LoadStartWindow(benchmark::State& state) {
     }
     QApplication::processEvents();
     state.PauseTiming();
-    builder.window_destroyed(*loaded);
-    delete dynamic_cast<QWidget*>(*loaded);
+    loaded->reset();
     QApplication::processEvents();
     state.ResumeTiming();
   }
@@ -146,17 +142,14 @@ WindowDescription many_labels(std::size_t count, bool chain) {
 
 // Loading such a window, showing it with its first paint, and closing it again.
 void LoadManyRecords(benchmark::State& state) {
-  const auto description =
-      many_labels(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const auto description = std::make_shared<const WindowDescription>(
+      many_labels(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
   for (auto _ : state) {
     WindowBuilder builder(description, program_kinds());
     auto loaded = builder.load(0x52010001);
     if (!loaded) std::abort();
-    auto* window = dynamic_cast<QWidget*>(*loaded);
     QApplication::sendPostedEvents();
-    window->repaint();
-    builder.window_destroyed(*loaded);
-    delete window;
+    window_widget(**loaded).repaint();
   }
   state.SetLabel(state.range(1) != 0 ? "chain" : "flat");
 }
@@ -241,10 +234,7 @@ BENCHMARK(RepaintPage)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 void RepaintControl(benchmark::State& state) {
   StartWindow& w = start_window();
   const auto id = static_cast<ControlId>(state.range(0));
-  QWidget* widget = nullptr;
-  if (auto* window = dynamic_cast<WindowControl*>(w.window); window && window->controls()) {
-    widget = dynamic_cast<QWidget*>(window->controls()->control(id));
-  }
+  auto* widget = dynamic_cast<QWidget*>(w.loaded->controls().control(id));
   if (widget == nullptr) return state.SkipWithError("no such control");
   QImage target(widget->size(), QImage::Format_RGB32);
   for (auto _ : state) {
@@ -268,10 +258,7 @@ BENCHMARK(RepaintControl)
 void LayOutLabel(benchmark::State& state) {
   StartWindow& w = start_window();
   const auto id = static_cast<ControlId>(state.range(0));
-  const Label* label = nullptr;
-  if (auto* window = dynamic_cast<WindowControl*>(w.window); window && window->controls()) {
-    label = dynamic_cast<const Label*>(window->controls()->control(id));
-  }
+  const auto* label = dynamic_cast<const Label*>(w.loaded->controls().control(id));
   if (label == nullptr) return state.SkipWithError("no such label");
   const QSize inner = label->inner_area().size();
   for (auto _ : state) {

@@ -92,11 +92,12 @@ int page_step(const QKeyEvent& key) {
 
 }  // namespace
 
-WindowWidget::WindowWidget(WindowProperties properties, const Record& record)
+WindowWidget::WindowWidget(WindowProperties properties, const Record& record,
+                           const ControlLookup& controls)
     : QWidget(nullptr, frame_flags(properties)),
       properties_(std::move(properties)),
-      record_(record) {
-  setAttribute(Qt::WA_DeleteOnClose);
+      record_(record),
+      controls_(controls) {
   setWindowTitle(from_gbk(properties_.title));
   if (!properties_.class_name.empty()) setObjectName(from_gbk(properties_.class_name));
   const ClientSize client = client_size_for(properties_, widget_size(record_.common.width),
@@ -123,14 +124,14 @@ WindowWidget::WindowWidget(WindowProperties properties, const Record& record)
 
 WindowWidget::~WindowWidget() {
   qApp->removeEventFilter(this);
-  // The controls hold on to the control table, which goes with this object's members: they are
-  // deleted first, not after it by the toolkit.
-  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  if (event->isAccepted()) closed_ = true;
+  if (event->isAccepted() && !closed_) {
+    closed_ = true;
+    emit closed();
+  }
 }
 
 QRect WindowWidget::requested_frame() const {
@@ -149,10 +150,6 @@ QRect WindowWidget::requested_frame() const {
 
 void WindowWidget::set_pointer(std::span<const std::uint8_t> pointer_data) {
   setCursor(mouse_pointer(pointer_data, this));
-}
-
-void WindowWidget::keep(std::unique_ptr<ControlLookup> controls) {
-  controls_ = std::move(controls);
 }
 
 void WindowWidget::choose_palette() {
@@ -281,9 +278,8 @@ bool WindowWidget::move_page(int step) {
     }
   }
   // ... else the window's first one, in record order, that can switch.
-  if (!controls_) return false;
-  for (std::size_t i = 1; i < controls_->size(); ++i) {
-    if (Control* control = controls_->control_at(i); control != nullptr) {
+  for (std::size_t i = 1; i < controls_.size(); ++i) {
+    if (Control* control = controls_.control_at(i); control != nullptr) {
       if (control->switch_page(step)) return true;
     }
   }
@@ -291,7 +287,6 @@ bool WindowWidget::move_page(int step) {
 }
 
 void WindowWidget::move_focus(bool forward) {
-  if (!controls_) return;
   // Tab-stop controls that are visible and enabled, in tab order (record order among equals).
   // While an assistive technology is active, also every control that takes the focus and every
   // text and picture, in reading order: a screen reader speaks each as Tab reaches it.
@@ -301,9 +296,9 @@ void WindowWidget::move_focus(bool forward) {
     QWidget* widget;
   };
   std::vector<Stop> stops;
-  for (std::size_t i = 1; i < controls_->size(); ++i) {
-    const Record& r = controls_->record_at(i);
-    Control* control = controls_->control_at(i);
+  for (std::size_t i = 1; i < controls_.size(); ++i) {
+    const Record& r = controls_.record_at(i);
+    Control* control = controls_.control_at(i);
     auto* w = dynamic_cast<QWidget*>(control);
     if (w == nullptr || !w->isVisible() || !w->isEnabled()) continue;
     if (r.common.tab_stop() || (reading && (control->takes_focus() || control->read_on_tab()))) {
@@ -384,7 +379,11 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
 WindowControl* create_window_widget(const WindowProperties& properties,
                                     const CreateContext& context) {
   offer_window_widget_accessibility();
-  return new WindowWidget(properties, context.record);
+  return new WindowWidget(properties, context.record, context.controls);
+}
+
+WindowWidget& window_widget(const LoadedWindow& loaded) {
+  return dynamic_cast<WindowWidget&>(loaded.window_control());
 }
 
 }  // namespace wufu

@@ -1,4 +1,6 @@
-// The window kind's live window: a top-level widget made from record 0 of a window.
+// The window kind's live window: a top-level widget made from record 0 of a window. It is the
+// parent of the window's control widgets; the loaded window owns it, so closing it hides it
+// (the toolkit's default) and says so, and it goes with the loaded window.
 #pragma once
 
 #include <QPointer>
@@ -8,6 +10,7 @@
 #include <memory>
 
 #include "format/window_properties.h"
+#include "loading/builder.h"
 #include "loading/control.h"
 #include "loading/kind.h"
 
@@ -19,7 +22,8 @@ class WindowWidget : public QWidget, public WindowControl {
   Q_OBJECT
 
  public:
-  WindowWidget(WindowProperties properties, const Record& record);
+  // `controls` is the window's control table, which outlives the window.
+  WindowWidget(WindowProperties properties, const Record& record, const ControlLookup& controls);
   ~WindowWidget() override;
 
   const WindowProperties& properties() const { return properties_; }
@@ -35,8 +39,7 @@ class WindowWidget : public QWidget, public WindowControl {
   void set_pointer(std::span<const std::uint8_t> pointer_data) override;
 
   // WindowControl
-  void keep(std::unique_ptr<ControlLookup> controls) override;
-  const ControlLookup* controls() const override { return controls_.get(); }
+  const ControlLookup* controls() const override { return &controls_; }
   void show_window() override;
   // Open until it is closed; a closed window waits for its deletion.
   bool is_open() const override { return !closed_; }
@@ -51,6 +54,10 @@ class WindowWidget : public QWidget, public WindowControl {
 
   // The address F1 opens, or an empty one when F1 opens nothing.
   QUrl help_address() const;
+
+ signals:
+  // The window was closed (by the user, Esc or close()); it is hidden now and no longer open.
+  void closed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,11 +77,14 @@ class WindowWidget : public QWidget, public WindowControl {
 
   WindowProperties properties_;
   const Record& record_;
-  std::unique_ptr<ControlLookup> controls_;
+  const ControlLookup& controls_;
   // The background picture; nullptr when the window has none.
   std::unique_ptr<WindowBackground> background_;
   bool closed_ = false;
 };
+
+// The window widget of a loaded window.
+WindowWidget& window_widget(const LoadedWindow& loaded);
 
 // The window kind's create operation.
 WindowControl* create_window_widget(const WindowProperties& properties,

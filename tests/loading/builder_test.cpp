@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,7 +45,9 @@ class FakeControl : public Control {
 
 class FakeWindow : public WindowControl {
  public:
-  FakeWindow() { journal.push_back("window: create"); }
+  explicit FakeWindow(const ControlLookup& controls) : controls_(&controls) {
+    journal.push_back("window: create");
+  }
   void move_into(Control*, int, int) override {}
   void stack_behind(Control&) override {}
   void stack_on_top() override {}
@@ -52,8 +55,7 @@ class FakeWindow : public WindowControl {
   bool is_shown() const override { return shown_; }
   void bind_data_notice() override { journal.push_back("window: bind"); }
   void window_shown_notice() override { journal.push_back("window: shown notice"); }
-  void keep(std::unique_ptr<ControlLookup> controls) override { controls_ = std::move(controls); }
-  const ControlLookup* controls() const override { return controls_.get(); }
+  const ControlLookup* controls() const override { return controls_; }
   void show_window() override {
     shown_ = true;
     journal.push_back("window: show");
@@ -64,7 +66,7 @@ class FakeWindow : public WindowControl {
   void restore_focus(const void*) override {}
 
   std::vector<std::unique_ptr<FakeControl>> owned;
-  std::unique_ptr<ControlLookup> controls_;
+  const ControlLookup* controls_;
   bool shown_ = false;
 };
 
@@ -77,8 +79,8 @@ Control* create_fake(const P&, const CreateContext& c) {
   made[c.record.id] = window->owned.back().get();
   return window->owned.back().get();
 }
-WindowControl* create_fake_window(const WindowProperties&, const CreateContext&) {
-  return new FakeWindow;
+WindowControl* create_fake_window(const WindowProperties&, const CreateContext& c) {
+  return new FakeWindow(c.controls);
 }
 
 // A paged kind that, like the tab control, starts every child after its first 0 entry hidden.
@@ -133,12 +135,14 @@ class Builder : public ::testing::Test {
   }
   void TearDown() override { window_.reset(); }
 
+  // The loaded window control; the fixture holds the loaded window.
   Result<WindowControl*> load(const WindowDescription& d) {
-    description_ = d;
-    builder_ = std::make_unique<WindowBuilder>(description_, fake_kinds);
+    builder_ =
+        std::make_unique<WindowBuilder>(std::make_shared<const WindowDescription>(d), fake_kinds);
     auto r = builder_->load(0x52010001);
-    if (r) window_.reset(static_cast<FakeWindow*>(*r));
-    return r;
+    if (!r) return r.error();
+    window_ = std::move(r).value();
+    return &window_->window_control();
   }
   std::vector<std::string> entries_for(const std::string& what) {
     std::vector<std::string> out;
@@ -150,9 +154,8 @@ class Builder : public ::testing::Test {
     return out;
   }
 
-  WindowDescription description_;
   std::unique_ptr<WindowBuilder> builder_;
-  std::unique_ptr<FakeWindow> window_;
+  std::shared_ptr<LoadedWindow> window_;
 };
 
 // A paged container with two pages, a plain control on the window, one inside the container.
@@ -206,14 +209,14 @@ TEST_F(Builder, AWindowWithNoControlsBuildsEmpty) {
   auto r = load(description({record(0x06010000, 1, "window", 0)}));
   ASSERT_TRUE(r);
   EXPECT_TRUE(builder_->any_window_open());
-  builder_->window_destroyed(*r);
+  window_.reset();
   EXPECT_FALSE(builder_->any_window_open());
 }
 
 TEST_F(Builder, AnUnknownKindFailsTheLoad) {
   auto d = paged_sample();
   d.windows[0].records[3].common.kind = 0x10063;
-  WindowBuilder b(d, fake_kinds);
+  WindowBuilder b(std::make_shared<const WindowDescription>(d), fake_kinds);
   auto r = b.load(0x52010001);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().what.find("record 3"), std::string::npos) << r.error().what;
@@ -232,7 +235,7 @@ TEST_F(Builder, AKindInTheWrongPlaceFailsTheLoad) {
     SCOPED_TRACE(c.record);
     auto d = paged_sample();
     d.windows[0].records[c.record].common.kind = 0x10000u | c.kind;
-    WindowBuilder b(d, fake_kinds);
+    WindowBuilder b(std::make_shared<const WindowDescription>(d), fake_kinds);
     auto r = b.load(0x52010001);
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().what.find("record " + std::to_string(c.record)), std::string::npos)
@@ -253,13 +256,13 @@ static_assert(!std::is_constructible_v<KindRegistry, KindCreate<WindowProperties
 TEST_F(Builder, ARejectedPropertyBlockFailsTheLoad) {
   auto d = paged_sample();
   d.windows[0].records[2].property_block = {9, 0, 0, 0};  // version 9 of a kind that reads up to 2
-  WindowBuilder b(d, fake_kinds);
+  WindowBuilder b(std::make_shared<const WindowDescription>(d), fake_kinds);
   EXPECT_FALSE(b.load(0x52010001));
 }
 
 TEST_F(Builder, AMissingWindowIdFailsTheLoad) {
   const auto d = paged_sample();
-  WindowBuilder b(d, fake_kinds);
+  WindowBuilder b(std::make_shared<const WindowDescription>(d), fake_kinds);
   EXPECT_FALSE(b.load(0x52010002));
 }
 
@@ -387,7 +390,7 @@ TEST_F(Builder, ASecondLoadActivatesTheOpenWindow) {
   journal.clear();
   auto again = builder_->load(0x52010001);
   ASSERT_TRUE(again);
-  EXPECT_EQ(*again, window_.get());
+  EXPECT_EQ(*again, window_);
   EXPECT_EQ(journal, (std::vector<std::string>{"window: activate"}));
 }
 

@@ -24,6 +24,7 @@ namespace wufu {
 namespace {
 
 using namespace wufu::testing;
+using wufu::testing::LoadedWindow;
 
 constexpr ControlId first_id = 0x16000001;
 

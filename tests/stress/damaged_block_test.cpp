@@ -18,6 +18,7 @@
 #include "app/fatal_report.h"
 #include "app/kinds.h"
 #include "app/start_window.h"
+#include "controls/window/window_widget.h"
 #include "format/description.h"
 #include "tests/support/window_fixture.h"
 
@@ -48,10 +49,10 @@ Outcome start_up(const Bytes& block) {
   if (start.loaded()) {
     EXPECT_EQ(start.fatal_text, nullptr);
     EXPECT_TRUE(start.builder->any_window_open());
-    QPointer<QWidget> widget = dynamic_cast<QWidget*>(start.window);
+    QPointer<QWidget> widget = &window_widget(*start.window);
     EXPECT_TRUE(widget != nullptr && widget->isVisible());
-    start.builder->window_destroyed(start.window);
-    delete widget.data();
+    start = StartWindow{};
+    EXPECT_TRUE(widget.isNull()) << "the window goes with the start-up's result";
     return Outcome::window;
   }
   EXPECT_EQ(start.builder, nullptr) << "nothing of a failed load is kept";

@@ -1,11 +1,9 @@
 #include "tests/support/window_fixture.h"
 
-#include <QPointer>
-
 #include <fstream>
 #include <iterator>
 
-#include "app/kinds.h"
+#include "controls/window/window_widget.h"
 #include "format/gbk.h"
 
 namespace wufu::testing {
@@ -48,46 +46,36 @@ WindowDescription one_window(std::vector<Record> records) {
   return d;
 }
 
-LoadedWindow::LoadedWindow(WindowDescription description)
-    : description_(std::make_unique<WindowDescription>(std::move(description))) {
-  load();
+LoadedWindow::LoadedWindow(WindowDescription description, KindRegistry kinds)
+    : description_(std::make_shared<const WindowDescription>(std::move(description))) {
+  load(kinds);
 }
 
-LoadedWindow::LoadedWindow(const Bytes& block) {
+LoadedWindow::LoadedWindow(const Bytes& block, KindRegistry kinds) {
   auto d = read_description(block);
   if (!d) {
     error_ = d.error().what;
     return;
   }
-  description_ = std::make_unique<WindowDescription>(std::move(d).value());
-  load();
+  description_ = std::make_shared<const WindowDescription>(std::move(d).value());
+  load(kinds);
 }
 
-void LoadedWindow::load() {
-  builder_ = std::make_unique<WindowBuilder>(*description_, program_kinds());
-  auto r = builder_->load(test_window_id);
+void LoadedWindow::load(KindRegistry kinds) {
+  auto r = WindowBuilder(description_, kinds).load(test_window_id);
   if (!r) {
     error_ = r.error().what;
     return;
   }
-  window_ = *r;
-}
-
-LoadedWindow::~LoadedWindow() {
-  if (window_ != nullptr) {
-    QPointer<QWidget> w = window_widget();
-    builder_->window_destroyed(window_);
-    delete w.data();
-  }
+  loaded_ = std::move(r).value();
 }
 
 QWidget* LoadedWindow::window_widget() const {
-  return dynamic_cast<QWidget*>(window_);
+  return ok() ? &wufu::window_widget(*loaded_) : nullptr;
 }
 
 Control* LoadedWindow::control(ControlId id) const {
-  if (window_ == nullptr || window_->controls() == nullptr) return nullptr;
-  return window_->controls()->control(id);
+  return ok() ? loaded_->controls().control(id) : nullptr;
 }
 
 QWidget* LoadedWindow::widget(ControlId id) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kinds.h"
 #include "format/description.h"
 #include "loading/builder.h"
 
@@ -29,30 +30,29 @@ Record window_record(Bytes property_block = {}, int width = 750, int height = 46
 // A description holding one window, test_window_id, with these records in this order.
 WindowDescription one_window(std::vector<Record> records);
 
-// A window loaded through the program's registry and builder, deleted with this object.
+// A window loaded through a kind registry (the program's by default) and the program's builder,
+// held as the program holds its window: it goes with this object.
 class LoadedWindow {
  public:
-  explicit LoadedWindow(WindowDescription description);
-  explicit LoadedWindow(const Bytes& block);
-  ~LoadedWindow();
-  LoadedWindow(const LoadedWindow&) = delete;
-  LoadedWindow& operator=(const LoadedWindow&) = delete;
+  explicit LoadedWindow(WindowDescription description, KindRegistry kinds = program_kinds());
+  explicit LoadedWindow(const Bytes& block, KindRegistry kinds = program_kinds());
 
-  bool ok() const { return window_ != nullptr; }
+  bool ok() const { return loaded_ != nullptr; }
   const std::string& error() const { return error_; }
-  WindowControl* window() const { return window_; }
+  WindowControl* window() const { return ok() ? &loaded_->window_control() : nullptr; }
   QWidget* window_widget() const;
   // The widget made from the record with this id, or nullptr.
   QWidget* widget(ControlId id) const;
   Control* control(ControlId id) const;
   const WindowDescription& description() const { return *description_; }
+  // The loading result itself, for a test that holds it beyond this object.
+  const std::shared_ptr<wufu::LoadedWindow>& loaded() const { return loaded_; }
 
  private:
-  void load();
+  void load(KindRegistry kinds);
 
-  std::unique_ptr<WindowDescription> description_;
-  std::unique_ptr<WindowBuilder> builder_;
-  WindowControl* window_ = nullptr;
+  std::shared_ptr<const WindowDescription> description_;
+  std::shared_ptr<wufu::LoadedWindow> loaded_;
   std::string error_;
 };
 

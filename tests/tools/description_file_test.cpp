@@ -18,6 +18,7 @@
 
 #include "app/fatal_report.h"
 #include "app/kinds.h"
+#include "controls/window/window_widget.h"
 #include "format/gbk.h"
 #include "format/source/source_form.h"
 #include "tests/support/window_fixture.h"
@@ -151,12 +152,12 @@ TEST_P(OpenDescriptionFile, GivesTheWindowOrOneLineThatSaysWhy) {
   DescriptionWindow w = open_description_file(file, program_kinds());
   ASSERT_EQ(w.loaded(), c.loaded) << w.error_line();
   if (c.loaded) {
-    auto* window = dynamic_cast<QWidget*>(w.start.window);
+    QWidget* window = &window_widget(*w.start.window);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QString(c.title));
     EXPECT_TRUE(w.error_line().empty());
-    close_description_window(w.start);
+    w = DescriptionWindow{};
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before);
     return;
   }

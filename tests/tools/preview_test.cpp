@@ -284,7 +284,8 @@ TEST_F(PreviewTest, ClosingTheWindowEndsThePreview) {
   Preview& preview = start_preview(source_);
   QSignalSpy closed(&preview, &Preview::closed);
   ASSERT_TRUE(preview.window()->close());
-  // The closed window deletes itself once the message loop gets to it, as the tool's loop does.
+  // The closed window is hidden, and the preview says it is over at once, whatever the message
+  // loop does next.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(closed.count(), 1);
   EXPECT_EQ(preview.window(), nullptr);

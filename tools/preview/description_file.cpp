@@ -1,7 +1,5 @@
 #include "tools/preview/description_file.h"
 
-#include <QWidget>
-
 #include <cstdio>
 #include <utility>
 
@@ -96,17 +94,6 @@ DescriptionWindow open_description_file(const std::filesystem::path& file, KindR
   auto bytes = source::read_regular_file(file);
   if (!bytes) return unreadable(DescriptionForm::source, bytes.error().what, false);
   return open_description_bytes(file, *bytes, kinds);
-}
-
-void close_description_window(StartWindow& start) {
-  if (start.window != nullptr) {
-    auto* widget = dynamic_cast<QWidget*>(start.window);
-    start.builder->window_destroyed(start.window);
-    start.window = nullptr;
-    delete widget;
-  }
-  start.builder.reset();
-  start.description.reset();
 }
 
 int print_usage(const char* usage_text, int status) {

@@ -67,9 +67,6 @@ DescriptionWindow open_description_file(const std::filesystem::path& file, KindR
 DescriptionWindow open_description_bytes(const std::filesystem::path& file, ByteSpan bytes,
                                          KindRegistry kinds);
 
-// Closes and deletes the window and releases the builder and the description, in that order.
-void close_description_window(StartWindow& start);
-
 // What both tools write on their command line's account: `usage_text` on the standard output
 // where it was asked for (`status` 0), else on the error output; returns `status`.
 int print_usage(const char* usage_text, int status);

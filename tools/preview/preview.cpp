@@ -16,6 +16,7 @@
 
 #include "app/kinds.h"
 #include "controls/tab_control/tab_control.h"
+#include "controls/window/window_widget.h"
 #include "format/source/source_files.h"
 
 namespace wufu {
@@ -56,13 +57,12 @@ std::vector<fs::path> pictures_named(const fs::path& source, const std::string& 
 }
 
 // The current page of every tab control of the window, by the control's id.
-std::map<ControlId, int> current_pages(const WindowControl& window) {
+std::map<ControlId, int> current_pages(const LoadedWindow& window) {
   std::map<ControlId, int> pages;
-  if (const ControlLookup* controls = window.controls(); controls != nullptr) {
-    for (std::size_t i = 1; i < controls->size(); ++i) {
-      if (const auto* tabs = dynamic_cast<const TabControl*>(controls->control_at(i))) {
-        pages.emplace(controls->record_at(i).id, tabs->current_page());
-      }
+  const ControlLookup& controls = window.controls();
+  for (std::size_t i = 1; i < controls.size(); ++i) {
+    if (const auto* tabs = dynamic_cast<const TabControl*>(controls.control_at(i))) {
+      pages.emplace(controls.record_at(i).id, tabs->current_page());
     }
   }
   return pages;
@@ -70,14 +70,13 @@ std::map<ControlId, int> current_pages(const WindowControl& window) {
 
 // Selects the kept pages in the new window's tab controls of the same ids; gives the first tab
 // control's page and page count, or -1.
-std::pair<int, int> keep_pages(const WindowControl& window, const std::map<ControlId, int>& pages) {
+std::pair<int, int> keep_pages(const LoadedWindow& window, const std::map<ControlId, int>& pages) {
   std::pair<int, int> first{-1, 0};
-  const ControlLookup* controls = window.controls();
-  if (controls == nullptr) return first;
-  for (std::size_t i = 1; i < controls->size(); ++i) {
-    auto* tabs = dynamic_cast<TabControl*>(controls->control_at(i));
+  const ControlLookup& controls = window.controls();
+  for (std::size_t i = 1; i < controls.size(); ++i) {
+    auto* tabs = dynamic_cast<TabControl*>(controls.control_at(i));
     if (tabs == nullptr) continue;
-    const auto kept = pages.find(controls->record_at(i).id);
+    const auto kept = pages.find(controls.record_at(i).id);
     if (kept != pages.end() && kept->second >= 0 && kept->second != tabs->current_page()) {
       tabs->set_current_page(kept->second);
     }
@@ -97,13 +96,12 @@ Preview::Preview(fs::path file, std::function<void(const std::string&)> report, 
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &Preview::changed);
 }
 
-Preview::~Preview() {
-  disconnect(destroyed_);
-  close_description_window(current_.start);
-}
+Preview::~Preview() = default;
 
 QWidget* Preview::window() const {
-  return shown_;
+  if (!current_.loaded()) return nullptr;
+  WindowWidget& shown = window_widget(*current_.start.window);
+  return shown.is_open() ? &shown : nullptr;
 }
 
 Preview::Files Preview::read_files() const {
@@ -186,7 +184,7 @@ void Preview::watch() {
 
 bool Preview::build(const Files& f) {
   const std::string name = file_.string();
-  const bool had_window = shown_ != nullptr;
+  const bool had_window = window() != nullptr;
   DescriptionWindow next;
   if (f.readable) {
     next = open_description_bytes(file_, f.description, program_kinds());
@@ -211,41 +209,28 @@ bool Preview::build(const Files& f) {
 std::pair<int, int> Preview::replace(DescriptionWindow next) {
   std::map<ControlId, int> pages;
   std::optional<QPoint> place;
-  if (current_.start.window != nullptr) {
+  if (current_.loaded()) {
     pages = current_pages(*current_.start.window);
     constexpr Qt::WindowStates placed_by_state =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (shown_ != nullptr && shown_->isVisible() &&
-        (shown_->windowState() & placed_by_state) == 0) {
+    const QWidget* shown = window();
+    if (shown != nullptr && shown->isVisible() && (shown->windowState() & placed_by_state) == 0) {
       // The client area's place: the new window's frame is not known before the window
       // manager has framed it.
-      place = shown_->geometry().topLeft();
+      place = shown->geometry().topLeft();
     }
   }
-  auto* widget = dynamic_cast<QWidget*>(next.start.window);
+  WindowWidget& widget = window_widget(*next.start.window);
   const std::pair<int, int> first = keep_pages(*next.start.window, pages);
-  if (place && widget != nullptr && (widget->windowState() & Qt::WindowMinimized) == 0 &&
-      (widget->windowState() & Qt::WindowMaximized) == 0) {
-    widget->setGeometry(QRect(*place, widget->size()));
+  if (place && (widget.windowState() & Qt::WindowMinimized) == 0 &&
+      (widget.windowState() & Qt::WindowMaximized) == 0) {
+    widget.setGeometry(QRect(*place, widget.size()));
   }
+  // Closed by the user, the window stays hidden until the preview goes: the preview is over.
+  connect(&widget, &WindowWidget::closed, this, &Preview::closed);
   // The old window goes once the new one stands in its place.
-  disconnect(destroyed_);
-  close_description_window(current_.start);
   current_ = std::move(next);
-  shown_ = widget;
-  if (widget != nullptr) {
-    destroyed_ = connect(widget, &QObject::destroyed, this, &Preview::window_destroyed);
-  }
   return first;
-}
-
-void Preview::window_destroyed(QObject* window) {
-  if (window != shown_) return;
-  // Closed by the user: the builder hears of it, as the program's does, and the preview is over.
-  current_.start.builder->window_destroyed(current_.start.window);
-  current_.start.window = nullptr;
-  shown_ = nullptr;
-  emit closed();
 }
 
 }  // namespace wufu

@@ -68,14 +68,11 @@ class Preview : public QObject {
   // Puts the loaded window in place of the one before; gives the page of its first tab control
   // and the page count (-1 without one).
   std::pair<int, int> replace(DescriptionWindow next);
-  void window_destroyed(QObject* window);
   void watch();
 
   std::filesystem::path file_;
   std::function<void(const std::string&)> report_;
   DescriptionWindow current_;
-  QWidget* shown_ = nullptr;
-  QMetaObject::Connection destroyed_;
   QByteArray fingerprint_;
   std::vector<std::filesystem::path> files_;
   QFileSystemWatcher watcher_;

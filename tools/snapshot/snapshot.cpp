@@ -32,6 +32,7 @@
 #include "app/program_header.h"
 #include "app/start_window.h"
 #include "controls/tab_control/tab_control.h"
+#include "controls/window/window_widget.h"
 #include "format/description.h"
 #include "format/gbk.h"
 #include "tools/preview/description_file.h"
@@ -65,11 +66,10 @@ int refused(const std::string& why) {
 }
 
 // The window's first tab control in record order, or nullptr.
-TabControl* first_tab_control(const WindowControl& window) {
-  const ControlLookup* controls = window.controls();
-  if (controls == nullptr) return nullptr;
-  for (std::size_t i = 1; i < controls->size(); ++i) {
-    if (auto* tabs = dynamic_cast<TabControl*>(controls->control_at(i))) return tabs;
+TabControl* first_tab_control(const LoadedWindow& window) {
+  const ControlLookup& controls = window.controls();
+  for (std::size_t i = 1; i < controls.size(); ++i) {
+    if (auto* tabs = dynamic_cast<TabControl*>(controls.control_at(i))) return tabs;
   }
   return nullptr;
 }
@@ -134,12 +134,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto* window = dynamic_cast<QWidget*>(start.window);
+  // The window goes with `start`, before the toolkit.
+  QWidget* window = &window_widget(*start.window);
   if (window->width() > max_window_side || window->height() > max_window_side) {
     // Where the window's own rules make it larger than it is stored (the screen's size).
-    const std::string line = too_large_to_render(window->width(), window->height());
-    close_description_window(start);
-    return refused(line);
+    return refused(too_large_to_render(window->width(), window->height()));
   }
   TabControl* tabs = first_tab_control(*start.window);
   auto* strip = tabs != nullptr ? dynamic_cast<QTabBar*>(tabs->strip()) : nullptr;
@@ -168,6 +167,5 @@ int main(int argc, char** argv) {
     std::printf("%s  %s\n", qPrintable(file), qPrintable(caption));
     ++written;
   }
-  close_description_window(start);
   return written == pages ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPointer>
 
 #include "app/kinds.h"
 #include "controls/window/window_widget.h"
@@ -38,48 +37,6 @@ KindRegistry page_kinds_with_stand_ins() {
   KindRegistry kinds = page_kinds();
   std::get<KindCreate<LabelProperties>>(kinds).create = &create_plain<false, LabelProperties>;
   return kinds;
-}
-
-PagesWindow::PagesWindow(WindowDescription description, KindRegistry kinds)
-    : description_(std::make_unique<WindowDescription>(std::move(description))) {
-  load(kinds);
-}
-
-PagesWindow::PagesWindow(const Bytes& block, KindRegistry kinds) {
-  auto d = read_description(block);
-  if (!d) {
-    error_ = d.error().what;
-    return;
-  }
-  description_ = std::make_unique<WindowDescription>(std::move(d).value());
-  load(kinds);
-}
-
-void PagesWindow::load(KindRegistry kinds) {
-  builder_ = std::make_unique<WindowBuilder>(*description_, kinds);
-  auto r = builder_->load(test_window_id);
-  if (!r) {
-    error_ = r.error().what;
-    return;
-  }
-  window_ = *r;
-}
-
-PagesWindow::~PagesWindow() {
-  if (window_ != nullptr) {
-    QPointer<QWidget> w = window_widget();
-    builder_->window_destroyed(window_);
-    delete w.data();
-  }
-}
-
-QWidget* PagesWindow::window_widget() const {
-  return dynamic_cast<QWidget*>(window_);
-}
-
-Control* PagesWindow::control(ControlId id) const {
-  if (window_ == nullptr || window_->controls() == nullptr) return nullptr;
-  return window_->controls()->control(id);
 }
 
 std::set<ControlId> PagesWindow::shown(const std::vector<ControlId>& ids) const {

@@ -14,6 +14,7 @@
 #include "controls/tab_control/tab_control.h"
 #include "format/description.h"
 #include "loading/builder.h"
+#include "tests/support/window_fixture.h"
 
 namespace wufu::testing {
 
@@ -38,32 +39,17 @@ KindRegistry page_kinds();
 // stored description loads with its real tab control and group box whatever those kinds do.
 KindRegistry page_kinds_with_stand_ins();
 
-// A window loaded through a registry and the program's builder, deleted with this object.
-class PagesWindow {
+// A window loaded through the page kinds (or another registry) and the program's builder.
+class PagesWindow : public LoadedWindow {
  public:
-  PagesWindow(WindowDescription description, KindRegistry kinds = page_kinds());
-  PagesWindow(const Bytes& block, KindRegistry kinds);
-  ~PagesWindow();
-  PagesWindow(const PagesWindow&) = delete;
-  PagesWindow& operator=(const PagesWindow&) = delete;
+  PagesWindow(WindowDescription description, KindRegistry kinds = page_kinds())
+      : LoadedWindow(std::move(description), kinds) {}
+  PagesWindow(const Bytes& block, KindRegistry kinds) : LoadedWindow(block, kinds) {}
 
-  bool ok() const { return window_ != nullptr; }
-  const std::string& error() const { return error_; }
-  QWidget* window_widget() const;
-  Control* control(ControlId id) const;
-  QWidget* widget(ControlId id) const { return dynamic_cast<QWidget*>(control(id)); }
   TabControl* tab_control(ControlId id) const { return dynamic_cast<TabControl*>(control(id)); }
   GroupBox* group_box(ControlId id) const { return dynamic_cast<GroupBox*>(control(id)); }
   // The ids among `ids` whose controls are shown (as far as they themselves go).
   std::set<ControlId> shown(const std::vector<ControlId>& ids) const;
-
- private:
-  void load(KindRegistry kinds);
-
-  std::unique_ptr<WindowDescription> description_;
-  std::unique_ptr<WindowBuilder> builder_;
-  WindowControl* window_ = nullptr;
-  std::string error_;
 };
 
 // A tab control's properties with these captions (UTF-8) and initial page.
