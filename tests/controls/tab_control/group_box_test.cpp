@@ -5,11 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <functional>
-#include <memory>
 
 #include "platform/platform_values.h"
 #include "tests/controls/tab_control/pages_fixture.h"
@@ -210,20 +207,15 @@ QImage box_painting(GroupBox& box, qreal ratio) {
 }
 
 TEST(GroupBoxKeptFrame, AfterEachChangePaintsWhatAFreshBoxPaints) {
-  static const std::shared_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
   const BoxChange changes[] = {
       {"nothing", [](GroupBox&) {}, 1, false},
       {"resized", [](GroupBox& g) { g.resize(300, 120); }},
       {"another palette",
        [](GroupBox& g) {
-         QPalette dark = g.palette();
-         for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Dark,
-                                 QPalette::Light, QPalette::Mid, QPalette::Shadow}) {
-           dark.setColor(role, dark.color(role).darker(300));
-         }
-         g.setPalette(dark);
+         darken_palette(g, {QPalette::Window, QPalette::Button, QPalette::Dark, QPalette::Light,
+                            QPalette::Mid, QPalette::Shadow});
        }},
-      {"another style", [](GroupBox& g) { g.setStyle(windows.get()); }},
+      {"another style", [](GroupBox& g) { g.setStyle(windows_style()); }},
       {"right to left", [](GroupBox& g) { g.setLayoutDirection(Qt::RightToLeft); }},
       {"disabled", [](GroupBox& g) { g.setEnabled(false); }},
       {"high density", [](GroupBox&) {}, 2},
