@@ -150,7 +150,7 @@ QImage GroupBox::frame_layer(const QRect& area, qreal ratio, const StylePanel& p
 }
 
 void GroupBox::forget_frame() {
-  frame_ = QImage();
+  frame_.forget();
   panel_ = StylePanel();
 }
 
@@ -181,18 +181,26 @@ void GroupBox::paintEvent(QPaintEvent* event) {
   const qreal ratio = painted_device_ratio(painter, *this);
   const QColor fill = background();
   if (panel_.ratio != ratio) {
-    frame_ = QImage();
+    frame_.forget();
     panel_ = learn_style_panel(ratio);
   }
-  const QSize pixels = device_rect(rect(), ratio).size();
-  if (frame_.isNull() && worth_keeping(pixels)) frame_ = frame_layer(rect(), ratio, panel_);
+  const bool whole_layer = worth_keeping(device_rect(rect(), ratio).size());
+  const auto make_layer = [&] { return frame_layer(rect(), ratio, panel_); };
+  const QImage* layer =
+      frame_.for_paint({image_basis(*this, size(), ratio), {}}, whole_layer, make_layer);
+  // The first paint of a look draws from a layer of its own.
+  QImage this_paint;
+  if (layer == nullptr && whole_layer) {
+    this_paint = make_layer();
+    layer = &this_paint;
+  }
   // The whole box, frame and caption area included, then the style's frame line over it, band by
   // band (see paint_in_bands): the style's own panel inside the frame is not laid over the fill,
   // so the box is its colour to the pixel. The caption goes over both at once.
   paint_in_bands(painter, area, [&](const QRect& band) {
     painter.fillRect(band, fill);
-    if (!frame_.isNull()) {
-      painter.drawImage(QRectF(band), frame_, QRectF(device_rect(band, ratio)));
+    if (layer != nullptr && !layer->isNull()) {
+      painter.drawImage(QRectF(band), *layer, QRectF(device_rect(band, ratio)));
       return;
     }
     // A box too large to keep its frame: the frame of this band alone, where that is small

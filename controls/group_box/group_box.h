@@ -14,6 +14,7 @@
 #include "format/group_box_properties.h"
 #include "loading/kind.h"
 #include "platform/control_widget.h"
+#include "platform/kept_image.h"
 
 namespace wufu {
 
@@ -62,7 +63,7 @@ class GroupBox : public ControlWidget {
   // Kept for the box alone, so that its children do not inherit it.
   QFont font_;
   // The frame layer of the whole box, kept for repaints where it is worth keeping.
-  QImage frame_;
+  KeptImage<BasisOnly, QImage> frame_;
   StylePanel panel_;
 };
 

@@ -91,8 +91,7 @@ void Label::set_font_description(Bytes font_description) {
 void Label::forget_layout(bool font) {
   layout_.reset();
   if (font) font_.reset();
-  kept_ = QPixmap();
-  paints_since_change_ = 0;
+  kept_.forget();
 }
 
 const QFont& Label::made_font() const {
@@ -140,31 +139,34 @@ void Label::paintEvent(QPaintEvent* event) {
   if (event->region().isEmpty()) return;
   QPainter painter(this);
   const qreal ratio = painted_device_ratio(painter, *this);
-  // Every pixel of the label is its own painting, whatever lies beneath it, so an image of it
-  // is what a paint paints. The image goes with the layout, whose size and direction are compared
-  // at each paint as well, whatever events came before.
+  // The layout's size and direction are compared at each paint, whatever events came before.
   if (laid_out_in_ != content_area().size() || laid_out_direction_ != layoutDirection()) {
     forget_layout(false);
   }
-  if (!paints_kept_image(ratio) && paints_since_change_ > 0 && keeps_image(ratio, *this, size())) {
+  // Every pixel of the label is its own painting, whatever lies beneath it, so an image of it
+  // is what a paint paints.
+  const QPixmap* kept = kept_.for_paint(kept_key(ratio), keeps_image(ratio, *this, size()), [&] {
     QPixmap image(size());
     QPainter on_image(&image);
     paint_label(on_image, rect(), QRegion(rect()));
     on_image.end();
-    kept_ = std::move(image);
-  }
-  if (paints_kept_image(ratio)) {
-    draw_kept_image(painter, event->rect().topLeft(), kept_, event->rect());
+    return image;
+  });
+  if (kept != nullptr) {
+    draw_kept_image(painter, event->rect().topLeft(), *kept, event->rect());
   } else {
-    ++paints_since_change_;
     paint_label(painter, event->rect(), event->region());
   }
   // Over the painting, kept or not: the focus comes and goes without changing it.
   draw_focus_frame(painter, *this);
 }
 
+Label::KeptLabel::Key Label::kept_key(qreal ratio) const {
+  return {image_basis(*this, size(), ratio), {text_, properties_.font}};
+}
+
 bool Label::paints_kept_image(qreal ratio) const {
-  return !kept_.isNull() && ratio == 1 && devicePixelRatio() == 1 && kept_.size() == size();
+  return kept_.holds(kept_key(ratio));
 }
 
 void Label::paint_label(QPainter& painter, const QRect& area, const QRegion& region) {

@@ -17,6 +17,7 @@
 #include "loading/kind.h"
 #include "pictures/background_decode.h"
 #include "platform/control_widget.h"
+#include "platform/kept_image.h"
 #include "platform/readable_palette.h"
 
 namespace wufu {
@@ -88,11 +89,17 @@ class Label : public ControlWidget, public DrawsOnFaceColour {
   mutable std::optional<LabelTextLayout> layout_;
   mutable QSize laid_out_in_;
   mutable Qt::LayoutDirection laid_out_direction_ = Qt::LeftToRight;
-  // The whole label as the paints since the last change painted it, kept from the second such
-  // paint on (so that the first paint of the window makes none), at a device pixel ratio of 1
-  // only: it is what a repaint and the paint after a page switch copy.
-  QPixmap kept_;
-  int paints_since_change_ = 0;
+  // What the label's painting is made from besides the basis every control shares.
+  struct Look {
+    QString text;
+    Bytes font;
+    bool operator==(const Look&) const = default;
+  };
+  using KeptLabel = KeptImage<Look>;
+  KeptLabel::Key kept_key(qreal ratio) const;
+  // The whole label, every pixel of it, at a device pixel ratio of 1 only (see KeptImage): it is
+  // what a repaint and the paint after a page switch copy.
+  KeptLabel kept_;
 };
 
 // The kind's create operation: the label, created hidden, or nullptr.

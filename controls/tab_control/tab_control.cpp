@@ -242,19 +242,6 @@ void TabControl::paintEvent(QPaintEvent* event) {
   QStyleOptionTabWidgetFrame option = frame_option();
   option.rect = panel_;
   draw_panel_frame(painter, option, event->rect());
-  // The strip paints next, over this: its kept image is brought up to date first, while no paint
-  // of its own is under way.
-  if (single_row_ != nullptr && !only_window_beneath()) {
-    single_row_->forget_kept_image();
-  } else if (single_row_ != nullptr && single_row_->isVisible()) {
-    // The frame is all this control paints under the strip.
-    single_row_->keep_painting(
-        painted_device_ratio(painter, *this), frame_generation_, [&](QPainter& beneath) {
-          beneath.translate(-single_row_->pos());
-          beneath.setClipRect(rect());  // as this control's own painting is
-          style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &beneath, this);
-        });
-  }
 }
 
 void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option,
@@ -267,60 +254,35 @@ void TabControl::draw_panel_frame(QPainter& painter, const QStyleOptionTabWidget
   at_origin.tabBarRect.translate(-origin);
   at_origin.selectedTabRect.translate(-origin);
   const qreal ratio = painted_device_ratio(painter, *this);
-  FrameKey key{at_origin.rect.size(),
-               at_origin.tabBarRect,
-               at_origin.selectedTabRect,
-               at_origin.tabBarSize,
-               at_origin.shape,
-               at_origin.lineWidth,
-               at_origin.midLineWidth,
-               static_cast<int>(at_origin.state),
-               at_origin.direction,
-               at_origin.palette.cacheKey(),
-               font(),
-               ratio,
-               mapTo(window(), origin)};
-  // Kept only where keeps_image allows it (a ratio of 1, a frame of a reasonable size) and only
-  // the window's painting lies beneath.
-  if (!(key == frame_key_) || !keeps_image(ratio, *this, at_origin.rect.size()) ||
-      !only_window_beneath()) {
-    // Changed since the last paint: drawn as it is this time, and kept only from a second paint
-    // of the same frame on, so that the first paint of the window and each page switch make no
-    // image that a repaint might never use.
-    frame_key_ = std::move(key);
-    frame_ = QPixmap();
-    ++frame_generation_;
-    paint_in_bands(painter, option.rect & painted, [&](const QRect&) {
-      style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
-    });
+  KeptImage<FrameLook>::Key key{
+      image_basis(*this, at_origin.rect.size(), ratio),
+      {at_origin.tabBarRect, at_origin.selectedTabRect, at_origin.tabBarSize, at_origin.shape,
+       at_origin.lineWidth, at_origin.midLineWidth, static_cast<int>(at_origin.state),
+       mapTo(window(), origin)}};
+  // The strip's kept image holds the frame beneath it: drawn otherwise than at the last paint,
+  // the strip paints afresh. This control paints before its strip does.
+  if (single_row_ != nullptr && !frame_.painted_before(key)) single_row_->forget_kept_image();
+  const bool allowed =
+      keeps_image(ratio, *this, at_origin.rect.size()) && only_ancestors_beneath(*this);
+  const QPixmap* kept = frame_.for_paint(std::move(key), allowed, [&] {
+    // Opaque: what lies beneath the panel, then the frame over it, as a repaint paints them,
+    // so that every pixel comes out as it does there and a paint copies it.
+    QPixmap image(at_origin.rect.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    render_beneath(image, *this, option.rect);
+    QPainter on_image(&image);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &at_origin, &on_image, this);
+    on_image.end();
+    return image;
+  });
+  if (kept != nullptr) {
+    draw_kept_image(painter, origin, *kept, kept->rect());
     return;
   }
-  if (frame_.isNull()) {
-    // Opaque: the window's own painting under the panel, then the frame over it, as a repaint
-    // paints them, so that every pixel comes out as it does there and a paint copies it.
-    frame_ = QPixmap(at_origin.rect.size() * ratio);
-    frame_.setDevicePixelRatio(ratio);
-    frame_.fill(Qt::transparent);
-    QWidget* top = window();
-    top->render(&frame_, QPoint(), QRegion(QRect(mapTo(top, origin), at_origin.rect.size())),
-                QWidget::DrawWindowBackground);
-    QPainter on_frame(&frame_);
-    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &at_origin, &on_frame, this);
-  }
-  draw_kept_image(painter, origin, frame_, frame_.rect());
-}
-
-bool TabControl::only_window_beneath() const {
-  const QWidget* parent = parentWidget();
-  if (parent == nullptr || parent != window() || isWindow()) return false;
-  for (const QObject* child : parent->children()) {
-    if (child == this) return true;  // the siblings after this one are stacked above it
-    const auto* sibling = qobject_cast<const QWidget*>(child);
-    if (sibling != nullptr && sibling->isVisible() && sibling->geometry().intersects(geometry())) {
-      return false;
-    }
-  }
-  return true;
+  paint_in_bands(painter, option.rect & painted, [&](const QRect&) {
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+  });
 }
 
 void TabControl::resizeEvent(QResizeEvent* event) {
@@ -331,9 +293,7 @@ void TabControl::resizeEvent(QResizeEvent* event) {
 void TabControl::changeEvent(QEvent* event) {
   if (event->type() == QEvent::StyleChange) {
     // The new style draws its own frame.
-    frame_key_ = FrameKey();
-    frame_ = QPixmap();
-    ++frame_generation_;
+    frame_.forget();
     lay_out();
   }
   QWidget::changeEvent(event);

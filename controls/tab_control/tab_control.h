@@ -17,6 +17,7 @@
 #include "format/tab_control_properties.h"
 #include "loading/kind.h"
 #include "platform/control_widget.h"
+#include "platform/kept_image.h"
 
 namespace wufu {
 
@@ -45,7 +46,7 @@ class TabControl : public ControlWidget {
   // The page panel that the frame is drawn round; empty in header-hidden mode.
   QRect panel_rect() const { return panel_; }
   // Whether the frame round the panel is kept for the next paint.
-  bool keeps_frame() const { return !frame_.isNull(); }
+  bool keeps_frame() const { return frame_.holds_any(); }
 
   // The direct children as a reader goes through them: the strip, then page by page the page's
   // controls in reading order (see reading_order.h), then any other child.
@@ -86,14 +87,9 @@ class TabControl : public ControlWidget {
   void draw_panel_frame(QPainter& painter, const QStyleOptionTabWidgetFrame& option,
                         const QRect& painted);
 
-  // Whether nothing but the window's own painting lies under this control (it is a direct child
-  // of the window, over no sibling): only then are the kept images, which hold that painting, the
-  // same as what a repaint paints.
-  bool only_window_beneath() const;
-
-  // What the kept frame was drawn from, besides the style (whose change drops the frame).
-  struct FrameKey {
-    QSize size;
+  // What the frame round the panel is drawn from besides the basis every control shares (the
+  // panel's size among it); where it lies in the window, for what lies beneath it.
+  struct FrameLook {
     QRect tab_bar;
     QRect selected_tab;
     QSize tab_bar_size;
@@ -101,12 +97,8 @@ class TabControl : public ControlWidget {
     int line_width = 0;
     int mid_line_width = 0;
     int state = 0;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
-    qint64 palette = 0;
-    QFont font;
-    qreal pixel_ratio = 1;
     QPoint in_window;
-    bool operator==(const FrameKey&) const = default;
+    bool operator==(const FrameLook&) const = default;
   };
 
   TabControlProperties properties_;
@@ -118,9 +110,9 @@ class TabControl : public ControlWidget {
   MultiRowTabBar* multi_row_ = nullptr;
   int current_ = -1;
   QRect panel_;
-  FrameKey frame_key_;  // of the last paint
-  QPixmap frame_;
-  qint64 frame_generation_ = 0;  // counts the frames drawn, for the strip's kept image
+  // The panel with its frame over what lies beneath it, kept where keeps_image allows and only
+  // the ancestors' painting lies beneath the control.
+  KeptImage<FrameLook> frame_;
 };
 
 // The strip's shape for a stored tab position: 0 top, 1 bottom, 2 left, 3 right, others top.

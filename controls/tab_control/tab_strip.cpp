@@ -32,12 +32,9 @@ void TabStrip::initStyleOption(QStyleOptionTab* option, int tab_index) const {
   if (option->state & QStyle::State_HasFocus) option->state |= QStyle::State_KeyboardFocusChange;
 }
 
-TabStrip::Look TabStrip::look(qreal ratio, qint64 beneath) const {
+TabStrip::KeptStrip::Key TabStrip::kept_key(qreal ratio) const {
   Look l;
-  l.size = size();
   l.in_window = mapTo(window(), QPoint());
-  l.beneath = beneath;
-  l.ratio = ratio;
   l.current = currentIndex();
   for (int i = 0; i < count(); ++i) {
     l.tab_rects.append(tabRect(i));
@@ -48,77 +45,42 @@ TabStrip::Look TabStrip::look(qreal ratio, qint64 beneath) const {
   for (const QToolButton* scroll : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
     l.buttons_shown.append(scroll->isVisible());
   }
-  l.palette = palette().cacheKey();
-  l.font = font();
-  l.style = style();
-  l.direction = layoutDirection();
-  l.enabled = isEnabled();
   l.focused = hasFocus();
   l.active = isActiveWindow();
-  return l;
+  return {image_basis(*this, size(), ratio), std::move(l)};
 }
 
 bool TabStrip::paints_kept_image(qreal ratio) const {
-  return !kept_.isNull() && kept_look_ == look(ratio, kept_look_.beneath);
-}
-
-void TabStrip::keep_painting(qreal ratio, qint64 beneath_key,
-                             const std::function<void(QPainter&)>& beneath) {
-  if (keeping_ || size().isEmpty()) return;
-  if (!keeps_image(ratio, *this, size())) {
-    // Not kept at this ratio or size (see keeps_image): painted afresh.
-    forget_kept_image();
-    return;
-  }
-  const Look now = look(ratio, beneath_key);
-  if (!kept_.isNull() && kept_look_ == now) return;
-  if (!(seen_look_ == now)) {
-    // Changed since the last paint, which may be the last of this look: painted afresh.
-    seen_look_ = now;
-    kept_ = QPixmap();
-    return;
-  }
-  keeping_ = true;
-  // Painted in the order a repaint of the window paints the strip's place, each over the last,
-  // so that every pixel comes out as it does there.
-  QPixmap image(size() * ratio);
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::transparent);
-  QWidget* top = window();
-  if (top != this) {
-    top->render(&image, QPoint(), QRegion(QRect(mapTo(top, QPoint()), size())),
-                QWidget::DrawWindowBackground);
-  }
-  {
-    QPainter painter(&image);
-    beneath(painter);
-  }
-  render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-  keeping_ = false;
-  kept_ = std::move(image);
-  kept_look_ = now;
+  return kept_.holds(kept_key(ratio));
 }
 
 bool TabStrip::event(QEvent* event) {
   // Whatever reaches the strip may change how it looks (the tab under the pointer, a pressed
   // tab, the focus, the window's activation): the kept image goes with anything but a paint.
-  if (event->type() != QEvent::Paint && !keeping_) {
-    kept_ = QPixmap();
-    seen_look_ = Look();
-  }
+  if (event->type() != QEvent::Paint) kept_.forget();
   if (event->type() == QEvent::FocusIn) announce_focused_tab_soon(*this);
   return QTabBar::event(event);
 }
 
 void TabStrip::paintEvent(QPaintEvent* event) {
-  if (!keeping_ && !kept_.isNull()) {
-    QPainter painter(this);
-    if (paints_kept_image(painted_device_ratio(painter, *this))) {
-      draw_kept_image(painter, QPoint(), kept_, kept_.rect());
-      return;
-    }
+  if (size().isEmpty()) return;
+  QPainter painter(this);
+  const qreal ratio = painted_device_ratio(painter, *this);
+  const bool allowed = keeps_image(ratio, *this, size()) && only_ancestors_beneath(*this);
+  if (const QPixmap* kept = kept_.find(kept_key(ratio), allowed)) {
+    draw_kept_image(painter, QPoint(), *kept, kept->rect());
+    return;
   }
+  painter.end();
   QTabBar::paintEvent(event);
+  // The strip's place as the window, its ancestors and the strip have just painted it, each over
+  // the last: an opaque image that a paint copies as it is. Kept only from a paint of all of it
+  // that its ancestors show.
+  if (kept_.due() && (QRegion(shown_part(*this)) - event->region()).isEmpty()) {
+    const QPainter painted(this);
+
+    kept_.keep(painted_pixels(painted, *this));
+  }
 }
 
 }  // namespace wufu

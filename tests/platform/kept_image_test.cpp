@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
+#include <QWidget>
 
 #include <functional>
 
@@ -91,6 +92,90 @@ TEST(PaintingInBands, OnlyWhileTheBandsAreFew) {
   int none = 0;
   paint_in_bands(painter, QRect(), [&](const QRect&) { ++none; });
   EXPECT_EQ(none, 0);
+}
+
+// The rule every kept image follows: made at the second paint in a row of one key, copied while
+// the key stays, dropped with any other key, where keeping is not allowed, or when forgotten.
+TEST(KeptImageRule, MadeAtTheSecondPaintOfOneKeyAndCopiedWhileItStays) {
+  struct Look {
+    int value = 0;
+    bool operator==(const Look&) const = default;
+  };
+  using Kept = KeptImage<Look>;
+  const QWidget widget;
+  const auto key = [&](int value, QSize size = QSize(20, 10), qreal ratio = 1) {
+    return Kept::Key{image_basis(widget, size, ratio), {value}};
+  };
+  Kept kept;
+  int made = 0;
+  const auto make = [&] {
+    ++made;
+    QPixmap image(20, 10);
+    image.fill(Qt::red);
+    return image;
+  };
+  // Each step: the key painted, whether keeping is allowed, whether an image comes back and how
+  // many have been made by then.
+  struct Step {
+    const char* what;
+    Kept::Key key;
+    bool allowed;
+    bool image;
+    int made;
+  };
+  const Step steps[] = {
+      {"first paint", key(1), true, false, 0},
+      {"second paint of one key", key(1), true, true, 1},
+      {"third", key(1), true, true, 1},
+      {"another look", key(2), true, false, 1},
+      {"its second paint", key(2), true, true, 2},
+      {"another size", key(2, QSize(21, 10)), true, false, 2},
+      {"another ratio", key(2, QSize(21, 10), 2), true, false, 2},
+      {"the same again", key(2, QSize(21, 10), 2), true, true, 3},
+      {"not allowed", key(2, QSize(21, 10), 2), false, false, 3},
+      {"allowed again: a first paint", key(2, QSize(21, 10), 2), true, false, 3},
+  };
+  for (const Step& step : steps) {
+    const QPixmap* image = kept.for_paint(step.key, step.allowed, make);
+    EXPECT_EQ(image != nullptr, step.image) << step.what;
+    EXPECT_EQ(made, step.made) << step.what;
+    EXPECT_EQ(kept.holds(step.key), step.image) << step.what;
+  }
+  ASSERT_TRUE(kept.for_paint(key(3), true, make) == nullptr);
+  ASSERT_NE(kept.for_paint(key(3), true, make), nullptr);
+  kept.forget();
+  EXPECT_FALSE(kept.holds_any());
+  EXPECT_EQ(kept.for_paint(key(3), true, make), nullptr) << "forgotten: a first paint again";
+  // A make that gives no image: the paint paints afresh.
+  Kept none;
+  none.for_paint(key(1), true, [] { return QPixmap(); });
+  EXPECT_EQ(none.for_paint(key(1), true, [] { return QPixmap(); }), nullptr);
+}
+
+// What the basis holds changes the key: the widget's palette, font, direction and state.
+TEST(KeptImageRule, TheBasisFollowsTheWidget) {
+  QWidget widget;
+  const ImageBasis before = image_basis(widget, QSize(5, 5), 1);
+  EXPECT_EQ(image_basis(widget, QSize(5, 5), 1), before);
+  const std::function<void(QWidget&)> changes[] = {
+      [](QWidget& w) {
+        QPalette p = w.palette();
+        p.setColor(QPalette::Window, QColor(1, 2, 3));
+        w.setPalette(p);
+      },
+      [](QWidget& w) {
+        QFont f = w.font();
+        f.setPixelSize(31);
+        w.setFont(f);
+      },
+      [](QWidget& w) { w.setLayoutDirection(Qt::RightToLeft); },
+      [](QWidget& w) { w.setEnabled(false); },
+  };
+  for (const auto& change : changes) {
+    QWidget changed;
+    change(changed);
+    EXPECT_FALSE(image_basis(changed, QSize(5, 5), 1) == before);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // background filling the whole box, and its children inside it, seen exactly when it is.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
+
+#include <functional>
 
 #include "platform/platform_values.h"
 #include "tests/controls/tab_control/pages_fixture.h"
@@ -181,6 +185,63 @@ TEST(GroupBoxBackground, PaintsEveryPixelSoNothingIsPaintedBeneath) {
         for (int x = 0; x < image.width(); ++x) left += image.pixelColor(x, y) == marker;
       }
       EXPECT_EQ(left, 0) << std::hex << stored;
+    }
+  }
+}
+
+// The box keeps the layer of its frame between paints: after any change of what the frame is
+// drawn from, a paint from the kept layer is what a box made fresh in the same state paints.
+struct BoxChange {
+  const char* name;
+  std::function<void(GroupBox&)> apply;
+  qreal ratio = 1;    // the ratio of the device painted into after the change
+  bool shows = true;  // whether the box looks different afterwards
+};
+
+QImage box_painting(GroupBox& box, qreal ratio) {
+  QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(QColor(20, 180, 60));
+  box.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  return image;
+}
+
+TEST(GroupBoxKeptFrame, AfterEachChangePaintsWhatAFreshBoxPaints) {
+  const BoxChange changes[] = {
+      {"nothing", [](GroupBox&) {}, 1, false},
+      {"resized", [](GroupBox& g) { g.resize(300, 120); }},
+      {"another palette",
+       [](GroupBox& g) {
+         darken_palette(g, {QPalette::Window, QPalette::Button, QPalette::Dark, QPalette::Light,
+                            QPalette::Mid, QPalette::Shadow});
+       }},
+      {"another style", [](GroupBox& g) { g.setStyle(windows_style()); }},
+      {"right to left", [](GroupBox& g) { g.setLayoutDirection(Qt::RightToLeft); }},
+      {"disabled", [](GroupBox& g) { g.setEnabled(false); }},
+      {"high density", [](GroupBox&) {}, 2},
+  };
+  for (const BoxChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    PagesWindow kept(box_window(group_properties("版权声明：")));
+    ASSERT_TRUE(kept.ok()) << kept.error();
+    kept.control(inside_id)->set_shown(false);
+    GroupBox& box = *kept.group_box(box_id);
+    const QImage before = box_painting(box, 1);
+    EXPECT_EQ(box_painting(box, 1), before) << "a second paint, from the kept layer";
+    change.apply(box);
+    QApplication::sendPostedEvents();
+    const QImage after = box_painting(box, change.ratio);
+    EXPECT_EQ(box_painting(box, change.ratio), after);
+    EXPECT_EQ(box_painting(box, change.ratio), after);
+
+    PagesWindow fresh(box_window(group_properties("版权声明：")));
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    fresh.control(inside_id)->set_shown(false);
+    change.apply(*fresh.group_box(box_id));
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(after, box_painting(*fresh.group_box(box_id), change.ratio));
+    if (change.shows) {
+      EXPECT_NE(after, before) << "the change shows nothing: the case proves nothing";
     }
   }
 }

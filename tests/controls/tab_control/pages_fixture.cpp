@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyleFactory>
 
 #include "app/kinds.h"
 #include "controls/window/window_widget.h"
@@ -91,6 +92,17 @@ void click_tab(TabControl& tabs, int index) {
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(strip, &release);
+}
+
+void darken_palette(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles) {
+  QPalette dark = widget.palette();
+  for (const auto role : roles) dark.setColor(role, dark.color(role).darker(300));
+  widget.setPalette(dark);
+}
+
+QStyle* windows_style() {
+  static const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Windows")));
+  return style.get();
 }
 
 }  // namespace wufu::testing

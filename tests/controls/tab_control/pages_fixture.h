@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+#include <QPalette>
+#include <QStyle>
+
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,5 +69,11 @@ Record plain_record(ControlId id, ControlId parent, int left, int top, int width
 
 // A press and release of the left button in the middle of a tab, as the user clicks it.
 void click_tab(TabControl& tabs, int index);
+
+// Gives `widget` its palette with each of `roles` three times darker: a change of palette that
+// every style shows.
+void darken_palette(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles);
+// The toolkit's Windows style, made once: a style other than the one in use.
+QStyle* windows_style();
 
 }  // namespace wufu::testing

@@ -72,25 +72,16 @@ void PrintTo(const Change& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::shared_ptr<QStyle> windows_style() {
-  static std::shared_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Windows")));
-  return style;
-}
-
 const std::vector<Change>& changes() {
   static const std::vector<Change> table = {
       {"resized", [](TabControl& t) { t.resize(420, 260); }},
       {"another page", [](TabControl& t) { t.set_current_page(2); }, 1, false},
       {"another palette",
        [](TabControl& t) {
-         QPalette dark = t.palette();
-         for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Dark,
-                                 QPalette::Light, QPalette::Mid, QPalette::Shadow}) {
-           dark.setColor(role, dark.color(role).darker(300));
-         }
-         t.setPalette(dark);
+         darken_palette(t, {QPalette::Window, QPalette::Button, QPalette::Dark, QPalette::Light,
+                            QPalette::Mid, QPalette::Shadow});
        }},
-      {"another style", [](TabControl& t) { t.setStyle(windows_style().get()); }},
+      {"another style", [](TabControl& t) { t.setStyle(windows_style()); }},
       {"right to left", [](TabControl& t) { t.setLayoutDirection(Qt::RightToLeft); }, 1, false},
       {"disabled", [](TabControl& t) { t.setEnabled(false); }, 1, false},
       {"high density", [](TabControl&) {}, 2},
@@ -214,14 +205,10 @@ const std::vector<Change>& strip_changes() {
        }},
       {"another palette",
        [](TabControl& t) {
-         QPalette dark = t.palette();
-         for (const auto role : {QPalette::Window, QPalette::Button, QPalette::ButtonText,
-                                 QPalette::WindowText, QPalette::Dark, QPalette::Light}) {
-           dark.setColor(role, dark.color(role).darker(300));
-         }
-         t.setPalette(dark);
+         darken_palette(t, {QPalette::Window, QPalette::Button, QPalette::ButtonText,
+                            QPalette::WindowText, QPalette::Dark, QPalette::Light});
        }},
-      {"another style", [](TabControl& t) { t.setStyle(windows_style().get()); }},
+      {"another style", [](TabControl& t) { t.setStyle(windows_style()); }},
       {"disabled", [](TabControl& t) { t.setEnabled(false); }},
       {"narrowed until it scrolls", [](TabControl& t) { t.resize(90, 300); }},
       {"high density", [](TabControl&) {}, 2},
