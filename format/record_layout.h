@@ -1,6 +1,6 @@
 // The layout of the fields every control record begins with, declared once in stored order. The
 // record reader and writer (format/description.cpp) and the source form's printer and parser
-// (tools/describe) all walk this one table, so that a common field is named, ordered and typed
+// (format/source) all walk this one table, so that a common field is named, ordered and typed
 // in one place only.
 #pragma once
 
