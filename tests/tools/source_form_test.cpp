@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -305,6 +306,70 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"caption count", "    caption count = 9\n", "    caption count = 10\n",
                   "record 20 (选择夹1), field \"caption\""}),
     [](const ::testing::TestParamInfo<BadSource>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+// Where an error stands: the line and column of the text `at`, looked for from the change on.
+struct PlacedError {
+  const char* what;
+  const char* change_from;
+  const char* change_to;
+  const char* at;
+};
+
+class SourceErrorPositions : public ::testing::TestWithParam<PlacedError> {};
+
+TEST_P(SourceErrorPositions, StandAtTheFieldTheyName) {
+  const PlacedError& c = GetParam();
+  std::string text = read_text(assets / "window.wufu");
+  const auto change = text.find(c.change_from);
+  ASSERT_NE(change, std::string::npos);
+  text.replace(change, std::strlen(c.change_from), c.change_to);
+  const auto at = text.find(c.at, change);
+  ASSERT_NE(at, std::string::npos);
+  const auto line_start = text.rfind('\n', at) + 1;
+  const int line = static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+  const int column = static_cast<int>(at - line_start) + 1;
+
+  auto d = source::parse(text, program_kinds(), assets);
+  ASSERT_FALSE(d) << c.what;
+  const auto* position = std::get_if<SourcePosition>(&d.error().at);
+  ASSERT_NE(position, nullptr) << d.error().what;
+  EXPECT_EQ(position->line, line) << d.error().what;
+  EXPECT_EQ(position->column, column) << d.error().what;
+  EXPECT_EQ(d.error().what.rfind("line " + std::to_string(line) + ": ", 0), 0u) << d.error().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, SourceErrorPositions,
+    ::testing::Values(
+        // A kind's field, named in the kind's own error: at the field's key.
+        PlacedError{"unknown value name", "    display mode = stretched\n",
+                    "    display mode = wobbly\n", "display mode = wobbly"},
+        PlacedError{"version out of range", "    format version = 1\n", "    format version = 9\n",
+                    "format version = 9"},
+        PlacedError{"unknown key", "    caption alignment = left\n",
+                    "    caption alignment = left\n    colour = 1\n", "colour = 1"},
+        PlacedError{"text wanted", "    data source name = \"\"\n", "    data source name = 5\n",
+                    "data source name = 5"},
+        // A value that does not read: at the value.
+        PlacedError{"missing file", "file:pictures/图片框3.jpg", "file:pictures/none.jpg",
+                    "file:pictures/none.jpg"},
+        PlacedError{"bad escape", "  name = \"图片框8\"\n", "  name = \"a\\q\"\n", "\"a\\q\""},
+        // A common field of the wrong form: at its key.
+        PlacedError{"bad number", "  left = 472\n", "  left = 4x2\n", "left = 4x2"},
+        // A line no part of the record takes, and a raw control byte.
+        PlacedError{"misplaced line", "  left = 472\n", "  left = 472\n     stray = 1\n",
+                    "stray = 1"},
+        PlacedError{"control byte", "  left = 472\n",
+                    "  left = 4\x01"
+                    "72\n",
+                    "\x01"}),
+    [](const ::testing::TestParamInfo<PlacedError>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
