@@ -363,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A common field of the wrong form: at its key.
         PlacedError{"bad number", "  left = 472\n", "  left = 4x2\n", "left = 4x2"},
         // A line no part of the record takes, and a raw control byte.
-        PlacedError{"misplaced line", "  left = 472\n", "  left = 472\n     stray = 1\n",
-                    "stray = 1"},
+        PlacedError{"misplaced line", "    data column name = \"\"\n",
+                    "    data column name = \"\"\n  stray = 1\n", "stray = 1"},
         PlacedError{"control byte", "  left = 472\n",
                     "  left = 4\x01"
                     "72\n",
