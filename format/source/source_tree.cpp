@@ -34,16 +34,17 @@ Result<DescriptionNode> parse_tree(std::vector<SourceLine> lines) {
   auto take_while = [&](auto&& belongs, std::vector<SourceLine>& into) {
     for (; i < lines.size() && belongs(lines[i]); ++i) into.push_back(std::move(lines[i]));
   };
-  // The first line under a section that none of its parts took.
-  auto misplaced = [&]() -> std::optional<SourceLine> {
-    if (i < lines.size() && lines[i].indent != 0) return lines[i];
-    return std::nullopt;
+  // A window's or record's line and its fields at indent 2.
+  auto open_section = [&](SectionNode& s, ControlId id) {
+    s.id = id;
+    s.line = lines[i++];
+    take_while([](const SourceLine& k) { return k.indent == 2 && k.key != "properties"; },
+               s.fields);
   };
-  auto skip_to_next_section = [&] {
+  // What is left under the section: its first line kept as misplaced, the rest passed over.
+  auto close_section = [&](SectionNode& s) {
+    if (i < lines.size() && lines[i].indent != 0) s.misplaced = lines[i];
     while (i < lines.size() && lines[i].indent != 0) ++i;
-  };
-  auto field_of_section = [](const SourceLine& l) {
-    return l.indent == 2 && l.key != "properties";
   };
   while (i < lines.size()) {
     const SourceLine& l = lines[i];
@@ -64,11 +65,8 @@ Result<DescriptionNode> parse_tree(std::vector<SourceLine> lines) {
       const auto id = control_id(*word);
       if (!id) return line_error(l.at, "a window id is wanted here");
       WindowNode w;
-      w.id = *id;
-      w.line = lines[i++];
-      take_while(field_of_section, w.fields);
-      w.misplaced = misplaced();
-      skip_to_next_section();
+      open_section(w, *id);
+      close_section(w);
       d.windows.push_back(std::move(w));
       continue;
     }
@@ -77,9 +75,7 @@ Result<DescriptionNode> parse_tree(std::vector<SourceLine> lines) {
       const auto id = control_id(*word);
       if (!id) return line_error(l.at, "a record id is wanted here");
       RecordNode r;
-      r.id = *id;
-      r.line = lines[i++];
-      take_while(field_of_section, r.fields);
+      open_section(r, *id);
       if (i < lines.size() && lines[i].indent == 2 && lines[i].key == "properties") {
         PropertiesNode p;
         p.line = lines[i++];
@@ -88,8 +84,7 @@ Result<DescriptionNode> parse_tree(std::vector<SourceLine> lines) {
         }
         r.properties = std::move(p);
       }
-      r.misplaced = misplaced();
-      skip_to_next_section();
+      close_section(r);
       d.windows.back().records.push_back(std::move(r));
       continue;
     }

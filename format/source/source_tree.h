@@ -20,21 +20,21 @@ struct PropertiesNode {
   std::vector<SourceLine> fields;
 };
 
-// A section with its fields. `misplaced` is the first line under the section that belongs to
-// none of its parts; it is reported by the reader, which names the section better.
-struct RecordNode {
+// A window or record section with its id and fields. `misplaced` is the first line under the
+// section that belongs to none of its parts; it is reported by the reader, which names the
+// section better.
+struct SectionNode {
   SourceLine line;
   ControlId id = 0;
   std::vector<SourceLine> fields;
-  std::optional<PropertiesNode> properties;
   std::optional<SourceLine> misplaced;
 };
 
-struct WindowNode {
-  SourceLine line;
-  ControlId id = 0;
-  std::vector<SourceLine> fields;
-  std::optional<SourceLine> misplaced;
+struct RecordNode : SectionNode {
+  std::optional<PropertiesNode> properties;
+};
+
+struct WindowNode : SectionNode {
   std::vector<RecordNode> records;
 };
 

@@ -264,6 +264,25 @@ TEST(SourceForm, FontsAndCaptionsAtTheEdgesOfTheirFormsSurvive) {
   EXPECT_EQ(write_description(*parsed), block);
 }
 
+// A test case's name: its `what`, with every character but letters and digits as _.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.what;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+// The asset source with the first `from` changed to `to`; where the change begins, or npos when
+// the source holds no `from`.
+std::string changed_source(const char* from, const char* to, std::size_t& change) {
+  std::string text = read_text(assets / "window.wufu");
+  change = text.find(from);
+  if (change != std::string::npos) text.replace(change, std::strlen(from), to);
+  return text;
+}
+
 struct BadSource {
   const char* what;
   const char* change_from;
@@ -274,10 +293,9 @@ struct BadSource {
 class SourceErrors : public ::testing::TestWithParam<BadSource> {};
 
 TEST_P(SourceErrors, NameTheRecordAndTheField) {
-  std::string text = read_text(assets / "window.wufu");
-  const auto at = text.find(GetParam().change_from);
+  std::size_t at = 0;
+  const std::string text = changed_source(GetParam().change_from, GetParam().change_to, at);
   ASSERT_NE(at, std::string::npos);
-  text.replace(at, std::strlen(GetParam().change_from), GetParam().change_to);
   auto d = source::parse(text, program_kinds(), assets);
   ASSERT_FALSE(d) << GetParam().what;
   EXPECT_NE(d.error().what.find(GetParam().message_has), std::string::npos) << d.error().what;
@@ -305,13 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"unknown kind", "  kind = 分组框\n", "  kind = 按钮\n", "no kind named 按钮"},
         BadSource{"caption count", "    caption count = 9\n", "    caption count = 10\n",
                   "record 20 (选择夹1), field \"caption\""}),
-    [](const ::testing::TestParamInfo<BadSource>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    case_name<BadSource>);
 
 // Where an error stands: the line and column of the text `at`, looked for from the change on.
 struct PlacedError {
@@ -325,10 +337,9 @@ class SourceErrorPositions : public ::testing::TestWithParam<PlacedError> {};
 
 TEST_P(SourceErrorPositions, StandAtTheFieldTheyName) {
   const PlacedError& c = GetParam();
-  std::string text = read_text(assets / "window.wufu");
-  const auto change = text.find(c.change_from);
+  std::size_t change = 0;
+  const std::string text = changed_source(c.change_from, c.change_to, change);
   ASSERT_NE(change, std::string::npos);
-  text.replace(change, std::strlen(c.change_from), c.change_to);
   const auto at = text.find(c.at, change);
   ASSERT_NE(at, std::string::npos);
   const auto line_start = text.rfind('\n', at) + 1;
@@ -369,13 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "  left = 4\x01"
                     "72\n",
                     "\x01"}),
-    [](const ::testing::TestParamInfo<PlacedError>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    case_name<PlacedError>);
 
 }  // namespace
 }  // namespace wufu
