@@ -7,7 +7,7 @@ namespace wufu {
 void ByteCursor::reject(std::string_view field, std::string_view why) {
   if (!failed_) {
     failed_ = true;
-    error_ = ReadError{offset(), std::string(field) + ": " + std::string(why)};
+    error_ = ReadError{ByteOffset{offset()}, std::string(field) + ": " + std::string(why)};
   }
 }
 

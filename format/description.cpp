@@ -79,8 +79,9 @@ void write_common(ByteWriter& w, const CommonFields& f) {
 std::optional<ReadError> read_record_table(WindowEntry* entry, std::uint32_t count, ByteSpan table,
                                            std::size_t origin) {
   if (count > table.size() / 8) {
-    return ReadError{origin, "record count: " + std::to_string(count) +
-                                 " records promise more ids and offsets than the table holds"};
+    return ReadError{ByteOffset{origin},
+                     "record count: " + std::to_string(count) +
+                         " records promise more ids and offsets than the table holds"};
   }
   const std::size_t base = std::size_t{count} * 8;
   const std::size_t area = table.size() - base;
@@ -98,19 +99,19 @@ std::optional<ReadError> read_record_table(WindowEntry* entry, std::uint32_t cou
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t off = word_at(std::size_t{count} * 4 + std::size_t{i} * 4);
     if (off > area || area - off < 4) {
-      return ReadError{origin + base + 4 * i - 4 * count,
+      return ReadError{ByteOffset{origin + base + 4 * i - 4 * count},
                        "record " + std::to_string(i) + ", record offset " + std::to_string(off) +
                            " points outside the record table"};
     }
     const std::uint32_t size = word_at(base + off);
     if (size > area - off - 4) {
-      return ReadError{origin + base + off, "record " + std::to_string(i) + ", record size " +
-                                                std::to_string(size) +
-                                                " passes the end of the record table"};
+      return ReadError{ByteOffset{origin + base + off},
+                       "record " + std::to_string(i) + ", record size " + std::to_string(size) +
+                           " passes the end of the record table"};
     }
     total += std::uint64_t{size} + 4;
     if (total > std::uint64_t{area} * 2) {
-      return ReadError{origin + base + off,
+      return ReadError{ByteOffset{origin + base + off},
                        "record " + std::to_string(i) +
                            ": the records together take more than twice the record table's bytes"};
     }
@@ -125,7 +126,7 @@ std::optional<ReadError> read_record_table(WindowEntry* entry, std::uint32_t cou
     const std::uint32_t size = word_at(base + off);
     ByteSpan bytes = table.subspan(base + off, std::size_t{4} + size);
     auto failed = [&](const ReadError& e) {
-      return ReadError{e.offset, "record " + std::to_string(i) + ", " + e.what};
+      return ReadError{e.at, "record " + std::to_string(i) + ", " + e.what};
     };
     if (entry == nullptr) {
       ByteCursor c(bytes, origin + base + off);
@@ -152,13 +153,13 @@ std::optional<ReadError> read_block(ByteSpan bytes, WindowDescription* out) {
   const std::uint32_t table_length = c.u32("window table length");
   if (!c.ok()) return c.error();
   if (table_length % 8 != 0) {
-    return ReadError{
-        0, "window table length: " + std::to_string(table_length) + " is not a multiple of 8"};
+    return ReadError{ByteOffset{0}, "window table length: " + std::to_string(table_length) +
+                                        " is not a multiple of 8"};
   }
   const std::uint32_t windows = table_length / 8;
   if (windows > c.left() / 8) {
-    return ReadError{0, "window table length: " + std::to_string(windows) +
-                            " windows promise more than the bytes hold"};
+    return ReadError{ByteOffset{0}, "window table length: " + std::to_string(windows) +
+                                        " windows promise more than the bytes hold"};
   }
   ByteCursor ids(c.take(std::size_t{windows} * 4, "window id"), 4);
   ByteCursor slots(c.take(std::size_t{windows} * 4, "window slot"), 4 + std::size_t{windows} * 4);
@@ -176,9 +177,9 @@ std::optional<ReadError> read_block(ByteSpan bytes, WindowDescription* out) {
     const std::uint32_t length = c.u32("record table length");
     const std::size_t table_origin = c.offset();
     const ByteSpan table = c.take(length, "record table");
-    if (!c.ok()) return ReadError{c.error().offset, where + c.error().what};
+    if (!c.ok()) return ReadError{c.error().at, where + c.error().what};
     auto e = read_record_table(out != nullptr ? &w : nullptr, count, table, table_origin);
-    if (e) return ReadError{e->offset, where + e->what};
+    if (e) return ReadError{e->at, where + e->what};
     if (out != nullptr) out->windows.push_back(std::move(w));
   }
   if (out != nullptr) {

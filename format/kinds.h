@@ -118,7 +118,7 @@ Result<PropertyBlock> make_block(std::size_t alternative, const Make& make) {
                             : void()));
   }
   (std::make_index_sequence<kind_count>());
-  if (!made) return ReadError{0, "no kind of this format"};
+  if (!made) return ReadError{{}, "no kind of this format"};
   return std::move(*made);
 }
 }  // namespace kinds_detail

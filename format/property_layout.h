@@ -182,8 +182,8 @@ Result<P> read_block(const Layout<P>& layout, ByteSpan block) {
   const std::uint32_t version = c.u32("format version");
   if (!c.ok()) return c.error();
   if (version > layout.max_version) {
-    return ReadError{0, "format version: " + std::to_string(version) + " is above " +
-                            std::to_string(layout.max_version)};
+    return ReadError{ByteOffset{0}, "format version: " + std::to_string(version) + " is above " +
+                                        std::to_string(layout.max_version)};
   }
   P p = layout.absent;
   p.version = version;

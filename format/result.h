@@ -8,12 +8,41 @@
 
 namespace wufu {
 
-// Where a read stopped and what it could not read. The offset counts from the start of the
-// bytes being read (the whole description, or the property block).
-struct ReadError {
+// A place in the bytes being read, counted from their start (the whole description, or the
+// property block).
+struct ByteOffset {
   std::size_t offset = 0;
+};
+
+// A place in a source text: its line and the column of its first byte, both counted from 1.
+struct SourcePosition {
+  int line = 0;
+  int column = 0;
+};
+
+// A record of a window, by its index in the window's record table.
+struct RecordIndex {
+  std::size_t index = 0;
+};
+
+// Where a read failed, in the terms of what was read; nowhere in particular when the failure is
+// about the whole (a file that cannot be opened, a folder that does not fit).
+using Position = std::variant<std::monostate, ByteOffset, SourcePosition, RecordIndex>;
+
+// Where a read stopped and what it could not read.
+struct ReadError {
+  Position at;
   std::string what;
 };
+
+// An error as a one-line message: a place in bytes goes before the text as "offset N: "; a source
+// line or a record is named by the text itself.
+inline std::string located(const ReadError& e) {
+  if (const auto* b = std::get_if<ByteOffset>(&e.at)) {
+    return "offset " + std::to_string(b->offset) + ": " + e.what;
+  }
+  return e.what;
+}
 
 template <class T>
 class [[nodiscard]] Result {

@@ -21,7 +21,7 @@ std::string record_name(const WindowEntry& entry, std::size_t i) {
 }
 
 ReadError load_error(const WindowEntry& entry, std::size_t i, const std::string& what) {
-  return ReadError{i, record_name(entry, i) + ": " + what};
+  return ReadError{RecordIndex{i}, record_name(entry, i) + ": " + what};
 }
 
 }  // namespace
@@ -271,8 +271,9 @@ class WindowLoad {
 
 Result<std::shared_ptr<LoadedWindow>> WindowBuilder::load(ControlId window_id) {
   const WindowEntry* entry = description_->find(window_id);
-  if (entry == nullptr) return ReadError{0, "the window id is not in the description"};
-  if (entry->records.empty()) return ReadError{0, "the window has no record of its own"};
+  if (entry == nullptr) return ReadError{ByteOffset{0}, "the window id is not in the description"};
+  if (entry->records.empty())
+    return ReadError{ByteOffset{0}, "the window has no record of its own"};
 
   // An open window is brought forward, not built again.
   if (auto it = open_.find(window_id); it != open_.end()) {

@@ -7,12 +7,13 @@ namespace wufu::source {
 Result<Bytes> build_block(const std::filesystem::path& source, const std::string& text,
                           FormatKinds kinds) {
   auto description = parse(text, kinds, source.parent_path());
-  if (!description) return ReadError{0, source.string() + ": " + description.error().what};
+  if (!description)
+    return ReadError{description.error().at, source.string() + ": " + description.error().what};
   Bytes block = write_description(*description);
   auto back = read_description(block);
   if (!back) {
     return ReadError{
-        0, source.string() + ": the built block does not read back: " + back.error().what};
+        {}, source.string() + ": the built block does not read back: " + back.error().what};
   }
   return block;
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ReadError failure(const fs::path& path, const std::string& why) {
-  return ReadError{0, path.string() + ": " + why};
+  return ReadError{{}, path.string() + ": " + why};
 }
 
 std::string reason(int error) {
@@ -114,28 +114,28 @@ Result<Bytes> read_regular_file(const fs::path& path) {
 
 Result<Bytes> read_referenced_file(const fs::path& root, std::string_view reference) {
   const std::string shown = "file:" + std::string(reference);
-  if (reference.empty()) return ReadError{0, shown + " names no file"};
+  if (reference.empty()) return ReadError{{}, shown + " names no file"};
   const fs::path relative = fs::u8path(reference);
   if (relative.has_root_path()) {
-    return ReadError{0, shown + " is an absolute path; a file counts from the source's folder"};
+    return ReadError{{}, shown + " is an absolute path; a file counts from the source's folder"};
   }
   const fs::path normal = relative.lexically_normal();
   if (normal.empty() || *normal.begin() == ".." || normal == ".") {
-    return ReadError{0, shown + " leaves the source's folder"};
+    return ReadError{{}, shown + " leaves the source's folder"};
   }
   const fs::path base = root.empty() ? fs::path(".") : root;
   std::error_code ec;
   const fs::path real_base = fs::canonical(base, ec);
-  if (ec) return ReadError{0, shown + ": " + base.string() + ": " + ec.message()};
+  if (ec) return ReadError{{}, shown + ": " + base.string() + ": " + ec.message()};
   const fs::path real = fs::canonical(real_base / normal, ec);
-  if (ec) return ReadError{0, "cannot read " + shown + ": " + ec.message()};
+  if (ec) return ReadError{{}, "cannot read " + shown + ": " + ec.message()};
   // A symbolic link inside the tree may still point out of it.
   const fs::path inside = real.lexically_relative(real_base);
   if (inside.empty() || *inside.begin() == ".." || inside == ".") {
-    return ReadError{0, shown + " leaves the source's folder"};
+    return ReadError{{}, shown + " leaves the source's folder"};
   }
   auto bytes = read_regular_file(real);
-  if (!bytes) return ReadError{0, "cannot read " + shown + ": " + bytes.error().what};
+  if (!bytes) return ReadError{{}, "cannot read " + shown + ": " + bytes.error().what};
   return bytes;
 }
 

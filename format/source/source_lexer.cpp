@@ -21,11 +21,14 @@ const std::string control_bytes = [] {
 
 }  // namespace
 
+ReadError line_error(const SourcePosition& at, const std::string& what) {
+  return ReadError{at, "line " + std::to_string(at.line) + ": " + what};
+}
+
 Result<std::vector<SourceLine>> split_lines(const std::string& text) {
   std::vector<SourceLine> lines;
-  auto error = [](int number, const std::string& what) {
-    return ReadError{static_cast<std::size_t>(number),
-                     "line " + std::to_string(number) + ": " + what};
+  auto error = [](int number, std::size_t column, const std::string& what) {
+    return line_error({number, static_cast<int>(column)}, what);
   };
   // A byte order mark, as some editors write at the start of UTF-8, is not part of the text.
   constexpr std::string_view bom = "\xEF\xBB\xBF";
@@ -35,7 +38,7 @@ Result<std::vector<SourceLine>> split_lines(const std::string& text) {
   while (std::getline(in, raw)) {
     ++number;
     if (!is_utf8(raw)) {
-      return error(number, "the line is not valid UTF-8");
+      return error(number, 1, "the line is not valid UTF-8");
     }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     // A source is text: a control byte other than tab comes from a file that is not one, or
@@ -46,21 +49,21 @@ Result<std::vector<SourceLine>> split_lines(const std::string& text) {
                     "a raw control byte 0x%02X at column %zu; a quoted text writes it as \\x%02X",
                     static_cast<unsigned char>(raw[at]), at + 1,
                     static_cast<unsigned char>(raw[at]));
-      return error(number, what);
+      return error(number, at + 1, what);
     }
     const auto first = raw.find_first_not_of(' ');
     if (first == std::string::npos || raw[first] == '#') continue;
     const std::string body = raw.substr(first);
     if (body[0] == '|') {
       if (lines.empty() || lines.back().has_value) {
-        return error(number, "a | line belongs under a field whose value is empty");
+        return error(number, first + 1, "a | line belongs under a field whose value is empty");
       }
       lines.back().continuation.push_back(body.size() > 1 && body[1] == ' ' ? body.substr(2)
                                                                             : body.substr(1));
       continue;
     }
     SourceLine l;
-    l.number = number;
+    l.at = {number, static_cast<int>(first) + 1};
     l.indent = static_cast<int>(first);
     const auto eq = body.find(" =");
     if (eq == std::string::npos) {
@@ -68,7 +71,12 @@ Result<std::vector<SourceLine>> split_lines(const std::string& text) {
     } else {
       l.key = body.substr(0, eq);
       std::string v = body.substr(eq + 2);
-      if (!v.empty() && v[0] == ' ') v.erase(0, 1);
+      std::size_t value_at = first + eq + 2;
+      if (!v.empty() && v[0] == ' ') {
+        v.erase(0, 1);
+        ++value_at;
+      }
+      l.value_column = static_cast<int>(value_at) + 1;
       l.value = std::move(v);
       l.is_field = true;
       l.has_value = !l.value.empty();

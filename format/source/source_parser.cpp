@@ -9,6 +9,7 @@
 #include "format/record_layout.h"
 #include "format/source/source_form.h"
 #include "format/source/source_lexer.h"
+#include "format/source/source_tree.h"
 #include "format/source/source_values.h"
 
 namespace wufu::source {
@@ -26,55 +27,30 @@ class Parser {
   Result<WindowDescription> parse(const std::string& text) {
     auto lines = split_lines(text);
     if (!lines) return lines.error();
-    lines_ = std::move(lines).value();
+    auto tree = parse_tree(std::move(lines).value());
+    if (!tree) return tree.error();
     WindowDescription d;
-    std::size_t i = 0;
-    WindowEntry* window = nullptr;
-    bool seen_description = false;
-    while (i < lines_.size()) {
-      const Line& l = lines_[i];
-      if (l.indent != 0)
-        return error(l, "a section (description, window or record) is wanted here");
-      if (l.key == "description" && !l.has_value) {
-        if (seen_description) return error(l, "a second description section");
-        seen_description = true;
-        for (++i; i < lines_.size() && lines_[i].indent > 0; ++i) {
-          const Line& k = lines_[i];
-          if (k.key != "trailing bytes") return error(k, "not a field of the description");
-          auto v = value(k);
-          if (!v) return v.error();
-          if (v->form != Value::Form::bytes) return error(k, "bytes are wanted here");
-          d.trailing = v->bytes;
-        }
-        continue;
-      }
-      if (!seen_description) return error(l, "the source begins with the description section");
-      auto words = split_words(l.key);
-      if (words.size() == 2 && words[0] == "window" && !l.has_value) {
-        auto id = parse_number(words[1]);
-        if (!id || *id < 0 || *id > 0xFFFFFFFF) return error(l, "a window id is wanted here");
-        d.windows.emplace_back();
-        window = &d.windows.back();
-        window->id = static_cast<ControlId>(*id);
-        auto e = window_fields(*window, ++i);
-        if (e) return *e;
-        continue;
-      }
-      if (words.size() == 2 && words[0] == "record" && !l.has_value) {
-        if (window == nullptr) return error(l, "a record before any window");
-        auto id = parse_number(words[1]);
-        if (!id || *id < 0 || *id > 0xFFFFFFFF) return error(l, "a record id is wanted here");
-        Record r;
-        r.id = static_cast<ControlId>(*id);
-        record_index_ = window->records.size();
-        auto e = record_fields(r, ++i);
-        if (e) return *e;
-        window->records.push_back(std::move(r));
-        continue;
-      }
-      return error(l, "unknown section \"" + shown(l.key) + "\"");
+    for (const Line& k : tree->fields) {
+      if (k.key != "trailing bytes") return error(k, "not a field of the description");
+      auto v = value(k);
+      if (!v) return v.error();
+      if (v->form != SourceValue::Form::bytes) return error(k, "bytes are wanted here");
+      d.trailing = v->bytes;
     }
-    if (!seen_description) return ReadError{0, "line 1: the source has no description section"};
+    d.windows.reserve(tree->windows.size());
+    for (const WindowNode& node : tree->windows) {
+      WindowEntry& w = d.windows.emplace_back();
+      w.id = node.id;
+      if (auto e = window_fields(node, w)) return *e;
+      w.records.reserve(node.records.size());
+      for (const RecordNode& record : node.records) {
+        Record r;
+        r.id = record.id;
+        record_index_ = w.records.size();
+        if (auto e = record_fields(record, r)) return *e;
+        w.records.push_back(std::move(r));
+      }
+    }
     return d;
   }
 
@@ -86,27 +62,30 @@ class Parser {
     return words;
   }
 
-  ReadError error(const Line& l, const std::string& what) const {
-    std::string where = "line " + std::to_string(l.number) + ": ";
-    if (record_name_) where += *record_name_ + ", ";
-    return ReadError{static_cast<std::size_t>(l.number), where + what};
+  // An error at `at`, naming the record being read.
+  ReadError error(const SourcePosition& at, const std::string& what) const {
+    return line_error(at, record_name_ ? *record_name_ + ", " + what : what);
   }
+  ReadError error(const Line& l, const std::string& what) const { return error(l.at, what); }
   ReadError field_error(const Line& l, const std::string& key, const std::string& what) const {
     return error(l, "field \"" + shown(key) + "\": " + what);
   }
 
   // A value, or the error that names its line, record and field.
-  Result<Value> value(const Line& l) {
+  Result<SourceValue> value(const Line& l) {
     auto v = parse_value(l, dir_);
-    if (!v) return error(l, v.error().what);
+    if (!v) {
+      const auto* at = std::get_if<SourcePosition>(&v.error().at);
+      return error(at != nullptr ? *at : l.at, v.error().what);
+    }
     return v;
   }
 
-  // Fields of the current section at indent 2, as a map from key to line.
-  std::optional<ReadError> section_fields(std::size_t& i, std::map<std::string, const Line*>& out,
+  // A section's fields as a map from key to line; each key known, and given once.
+  std::optional<ReadError> section_fields(const std::vector<Line>& fields,
+                                          std::map<std::string, const Line*>& out,
                                           const std::set<std::string>& known) {
-    for (; i < lines_.size() && lines_[i].indent == 2 && lines_[i].key != "properties"; ++i) {
-      const Line& l = lines_[i];
+    for (const Line& l : fields) {
       if (known.count(l.key) == 0) return error(l, "unknown field \"" + shown(l.key) + "\"");
       if (out.count(l.key) != 0) return error(l, "field \"" + shown(l.key) + "\" given twice");
       out[l.key] = &l;
@@ -117,8 +96,8 @@ class Parser {
   // The value of a field of one form; `out` stays empty when an optional field is absent.
   std::optional<ReadError> field_value(const std::map<std::string, const Line*>& m,
                                        const std::string& key, const Line& section, bool required,
-                                       Value::Form form, const char* wanted,
-                                       std::optional<Value>& out) {
+                                       SourceValue::Form form, const char* wanted,
+                                       std::optional<SourceValue>& out) {
     auto it = m.find(key);
     if (it == m.end()) {
       if (required) return field_error(section, key, "missing");
@@ -127,7 +106,8 @@ class Parser {
     auto v = value(*it->second);
     if (!v) return v.error();
     out = std::move(v).value();
-    if (out->form != form) return field_error(*it->second, key, std::string(wanted) + " is wanted");
+    const bool is_form = form == SourceValue::Form::number ? out->is_number() : out->form == form;
+    if (!is_form) return field_error(*it->second, key, std::string(wanted) + " is wanted");
     return std::nullopt;
   }
 
@@ -135,8 +115,8 @@ class Parser {
   std::optional<ReadError> number_field(const std::map<std::string, const Line*>& m,
                                         const std::string& key, T& out, const Line& section,
                                         bool required) {
-    std::optional<Value> v;
-    if (auto e = field_value(m, key, section, required, Value::Form::number, "a number", v))
+    std::optional<SourceValue> v;
+    if (auto e = field_value(m, key, section, required, SourceValue::Form::number, "a number", v))
       return e;
     if (!v) return std::nullopt;
     const auto lo = static_cast<std::int64_t>(std::numeric_limits<T>::min());
@@ -151,8 +131,9 @@ class Parser {
   std::optional<ReadError> text_field(const std::map<std::string, const Line*>& m,
                                       const std::string& key, std::string& out, const Line& section,
                                       bool required) {
-    std::optional<Value> v;
-    if (auto e = field_value(m, key, section, required, Value::Form::text, "a quoted text", v)) {
+    std::optional<SourceValue> v;
+    if (auto e =
+            field_value(m, key, section, required, SourceValue::Form::text, "a quoted text", v)) {
       return e;
     }
     if (v) out = v->text;
@@ -162,8 +143,9 @@ class Parser {
   std::optional<ReadError> bytes_field(const std::map<std::string, const Line*>& m,
                                        const std::string& key, Bytes& out, const Line& section,
                                        bool required) {
-    std::optional<Value> v;
-    if (auto e = field_value(m, key, section, required, Value::Form::bytes, "bytes", v)) return e;
+    std::optional<SourceValue> v;
+    if (auto e = field_value(m, key, section, required, SourceValue::Form::bytes, "bytes", v))
+      return e;
     if (v) out = v->bytes;
     return std::nullopt;
   }
@@ -182,16 +164,16 @@ class Parser {
     return std::nullopt;
   }
 
-  std::optional<ReadError> window_fields(WindowEntry& w, std::size_t& i) {
-    const Line& section = lines_[i - 1];
+  std::optional<ReadError> window_fields(const WindowNode& node, WindowEntry& w) {
+    const Line& section = node.line;
     record_name_.reset();
     std::map<std::string, const Line*> m;
-    if (auto e = section_fields(i, m,
+    if (auto e = section_fields(node.fields, m,
                                 {"slot", "reserved word 1", "reserved word 2", "reserved text 1",
                                  "reserved text 2", "record table"})) {
       return e;
     }
-    if (i < lines_.size() && lines_[i].indent != 0) return error(lines_[i], "not a window field");
+    if (node.misplaced) return error(*node.misplaced, "not a window field");
     std::optional<ReadError> e;
     if ((e = number_field(m, "slot", w.slot, section, false)) ||
         (e = number_field(m, "reserved word 1", w.reserved_word_1, section, false)) ||
@@ -216,15 +198,16 @@ class Parser {
     if (it == m.end()) return field_error(section, key, "missing");
     auto v = value(*it->second);
     if (!v) return v.error();
-    if (v->form == Value::Form::number && v->number >= 0 && v->number <= 0xFFFFFFFF) {
+    if (v->is_number() && v->number >= 0 && v->number <= 0xFFFFFFFF) {
       out = static_cast<std::uint32_t>(v->number);
       return std::nullopt;
     }
-    if (const FormatKind* k = find_kind_named(kinds_, v->word)) {
+    const std::string word = v->form == SourceValue::Form::name ? v->text : std::string();
+    if (const FormatKind* k = find_kind_named(kinds_, word)) {
       out = 0x00010000u | k->code;
       return std::nullopt;
     }
-    return field_error(*it->second, key, "no kind named " + shown(v->word));
+    return field_error(*it->second, key, "no kind named " + shown(it->second->value));
   }
 
   // A list of words, or none. `item` takes one word, and says what it wanted when the word is
@@ -301,8 +284,8 @@ class Parser {
     return std::visit(read, field.member);
   }
 
-  std::optional<ReadError> record_fields(Record& r, std::size_t& i) {
-    const Line& section = lines_[i - 1];
+  std::optional<ReadError> record_fields(const RecordNode& node, Record& r) {
+    const Line& section = node.line;
     record_name_ = "record " + std::to_string(record_index_);
     static const std::set<std::string> keys = [] {
       std::set<std::string> k;
@@ -310,7 +293,7 @@ class Parser {
       return k;
     }();
     std::map<std::string, const Line*> m;
-    if (auto e = section_fields(i, m, keys)) return e;
+    if (auto e = section_fields(node.fields, m, keys)) return e;
     CommonFields& f = r.common;
     // The name first, so that messages about the other fields name the record by it.
     for (const auto& field : layout::common_fields) {
@@ -324,74 +307,51 @@ class Parser {
       if (field.member == layout::CommonMember(&CommonFields::name)) continue;
       if (auto e = common_field(m, field, f, section)) return e;
     }
-    const FormatKind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
-    // The property block.
-    if (i < lines_.size() && lines_[i].indent == 2 && lines_[i].key == "properties") {
-      const Line& p = lines_[i++];
-      if (p.has_value) {
-        auto v = value(p);
-        if (!v) return v.error();
-        if (v->form != Value::Form::bytes) return field_error(p, "properties", "bytes are wanted");
-        r.property_block = v->bytes;
-      } else {
-        if (kind == nullptr)
-          return error(p, "a kind this tool does not know needs properties = hex:...");
-        SourceEntries entries;
-        entry_lines_.clear();
-        const Line* first = nullptr;
-        for (; i < lines_.size() && lines_[i].indent >= 4; ++i) {
-          const Line& l = lines_[i];
-          if (first == nullptr) first = &l;
-          auto v = value(l);
-          if (!v) return v.error();
-          SourceValue sv;
-          switch (v->form) {
-            case Value::Form::number:
-              sv = v->hex ? SourceValue::hex(v->number) : SourceValue::num(v->number);
-              break;
-            case Value::Form::text:
-              sv = SourceValue::txt(v->text);
-              break;
-            case Value::Form::bytes:
-              sv = SourceValue::blob(v->bytes);
-              break;
-            case Value::Form::word:
-              sv = SourceValue::named(v->word);
-              break;
-          }
-          entries.push_back({l.key, std::move(sv)});
-          entry_lines_[l.key] = &l;
-        }
-        auto properties = properties_from_source(*kind, entries);
-        if (!properties) {
-          const Line& at = line_of_error(properties.error().what, first != nullptr ? *first : p);
-          return error(at, shown(properties.error().what, std::string::npos));
-        }
-        r.property_block = write_properties(*properties);
-      }
+    if (node.properties) {
+      auto block = property_block(*node.properties, f);
+      if (!block) return block.error();
+      r.property_block = std::move(block).value();
     }
-    if (i < lines_.size() && lines_[i].indent != 0)
-      return error(lines_[i], "not a field of this record");
+    if (node.misplaced) return error(*node.misplaced, "not a field of this record");
     return std::nullopt;
   }
 
-  // The line of the field that a property error names, so that the message points at it.
-  const Line& line_of_error(const std::string& what, const Line& fallback) {
-    const auto open = what.find('"');
-    const auto close = open == std::string::npos ? open : what.find('"', open + 1);
-    if (close != std::string::npos) {
-      auto it = entry_lines_.find(what.substr(open + 1, close - open - 1));
-      if (it != entry_lines_.end()) return *it->second;
+  // The property block: given whole, or written by the record's kind from its fields. An error
+  // of the kind's fields stands at the field it names, or, for a field that is missing, at the
+  // first field.
+  Result<Bytes> property_block(const PropertiesNode& node, const CommonFields& f) {
+    const Line& p = node.line;
+    if (p.has_value) {
+      auto v = value(p);
+      if (!v) return v.error();
+      if (v->form != SourceValue::Form::bytes)
+        return field_error(p, "properties", "bytes are wanted");
+      return std::move(v->bytes);
     }
-    return fallback;
+    const FormatKind* kind = f.library() == 1 ? find_kind(kinds_, f.kind_code()) : nullptr;
+    if (kind == nullptr)
+      return error(p, "a kind this tool does not know needs properties = hex:...");
+    SourceEntries entries;
+    entries.reserve(node.fields.size());
+    for (const Line& l : node.fields) {
+      auto v = value(l);
+      if (!v) return v.error();
+      entries.push_back({l.key, std::move(v).value(), l.at});
+    }
+    auto properties = properties_from_source(*kind, entries);
+    if (!properties) {
+      const ReadError& e = properties.error();
+      const auto* at = std::get_if<SourcePosition>(&e.at);
+      const SourcePosition fallback = node.fields.empty() ? p.at : node.fields.front().at;
+      return error(at != nullptr ? *at : fallback, shown(e.what, std::string::npos));
+    }
+    return write_properties(*properties);
   }
 
   FormatKinds kinds_;
   fs::path dir_;
-  std::vector<Line> lines_;
   std::optional<std::string> record_name_;
   std::size_t record_index_ = 0;
-  std::map<std::string, const Line*> entry_lines_;
 };
 
 }  // namespace

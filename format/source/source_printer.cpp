@@ -87,8 +87,9 @@ class Printer {
   }
 
   std::string blob(const Bytes& b, const std::string& file_stem) {
-    if (b.empty()) return "none";
-    if (file_stem.empty() || files_dir_.empty()) return "hex:" + hex_bytes(b);
+    if (b.empty() || file_stem.empty() || files_dir_.empty()) {
+      return written(SourceValue::blob(b));
+    }
     std::string name = file_stem + extension_for(b);
     for (int n = 2; used_.count(name) != 0; ++n) {
       name = file_stem + "-" + std::to_string(n) + extension_for(b);
@@ -173,25 +174,15 @@ class Printer {
       auto properties = read_properties(*kind, r.property_block);
       if (properties && write_properties(*properties) == r.property_block) {
         out_ << "  properties\n";
-        for (const auto& [key, v] : properties_to_source(*properties)) {
-          switch (v.form) {
-            case SourceValue::Form::number:
-              line(4, key, std::to_string(v.number));
-              break;
-            case SourceValue::Form::hex_number:
-              line(4, key, hex32(static_cast<std::uint64_t>(v.number)));
-              break;
-            case SourceValue::Form::text:
-              text_line(4, key, v.text);
-              break;
-            case SourceValue::Form::name:
-              line(4, key, v.text);
-              break;
-            case SourceValue::Form::bytes:
-              line(4, key,
-                   blob(v.bytes,
-                        v.file_hint.empty() ? "" : file_stem(r, v.file_hint, v.named_by_record)));
-              break;
+        for (const SourceEntry& entry : properties_to_source(*properties)) {
+          const std::string& key = entry.key;
+          const SourceValue& v = entry.value;
+          if (v.form == SourceValue::Form::text) {
+            text_line(4, key, v.text);
+          } else if (v.form == SourceValue::Form::bytes && !v.file_hint.empty()) {
+            line(4, key, blob(v.bytes, file_stem(r, v.file_hint, v.named_by_record)));
+          } else {
+            line(4, key, written(v));
           }
         }
         return;
@@ -218,12 +209,13 @@ Result<PrintedSource> print(const WindowDescription& description, FormatKinds ki
     std::error_code ec;
     const fs::path from = fs::absolute(source_dir.empty() ? fs::path(".") : source_dir, ec);
     const fs::path to = ec ? fs::path() : fs::absolute(files_dir, ec);
-    if (ec) return ReadError{0, files_dir.string() + ": " + ec.message()};
+    if (ec) return ReadError{{}, files_dir.string() + ": " + ec.message()};
     relative = to.lexically_normal().lexically_relative(from.lexically_normal());
     if (relative.empty() || relative.has_root_path() || *relative.begin() == "..") {
-      return ReadError{0, files_dir.string() +
-                              ": the files' folder must lie inside the folder of "
-                              "the source"};
+      return ReadError{{},
+                       files_dir.string() +
+                           ": the files' folder must lie inside the folder of "
+                           "the source"};
     }
   }
   return Printer(kinds, files_dir, relative).print(description);

@@ -52,10 +52,11 @@ void escape_into(std::string& out, unsigned char c) {
   }
 }
 
+ReadError field_error(const SourceLine& l, const std::string& what) {
+  return ReadError{value_position(l), "field \"" + shown(l.key) + "\": " + what};
+}
+
 Result<std::string> unquote(const SourceLine& l, const std::string& s) {
-  auto field_error = [&](const std::string& what) {
-    return ReadError{static_cast<std::size_t>(l.number), "field \"" + shown(l.key) + "\": " + what};
-  };
   std::string gbk;
   std::string run;  // UTF-8 not yet converted
   auto flush = [&]() -> bool {
@@ -91,24 +92,24 @@ Result<std::string> unquote(const SourceLine& l, const std::string& s) {
         break;
       case 'x': {
         if (i + 2 >= s.size() || hex_digit(s[i + 1]) < 0 || hex_digit(s[i + 2]) < 0) {
-          return field_error("\\x wants two hex digits");
+          return field_error(l, "\\x wants two hex digits");
         }
         if (!flush()) {
-          return field_error("the text holds a character that GBK cannot hold");
+          return field_error(l, "the text holds a character that GBK cannot hold");
         }
         gbk += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
         i += 2;
         break;
       }
       default:
-        return field_error("unknown escape \\" + shown(std::string(1, s[i])));
+        return field_error(l, "unknown escape \\" + shown(std::string(1, s[i])));
     }
   }
   if (i != s.size() - 1) {
-    return field_error("the quoted text does not end with its closing quote");
+    return field_error(l, "the quoted text does not end with its closing quote");
   }
   if (!flush()) {
-    return field_error("the text holds a character that GBK cannot hold");
+    return field_error(l, "the text holds a character that GBK cannot hold");
   }
   return gbk;
 }
@@ -183,6 +184,22 @@ std::string shown(const std::string& text, std::size_t longest) {
   return out;
 }
 
+std::string written(const SourceValue& v) {
+  switch (v.form) {
+    case SourceValue::Form::number:
+      return std::to_string(v.number);
+    case SourceValue::Form::hex_number:
+      return hex32(static_cast<std::uint64_t>(v.number));
+    case SourceValue::Form::name:
+      return v.text;
+    case SourceValue::Form::text:
+      return quote(v.text);
+    case SourceValue::Form::bytes:
+      break;
+  }
+  return v.bytes.empty() ? "none" : "hex:" + hex_bytes(v.bytes);
+}
+
 std::optional<std::int64_t> parse_number(const std::string& s, bool* hex) {
   const char* first = s.data();
   const char* last = s.data() + s.size();
@@ -201,73 +218,54 @@ std::optional<std::int64_t> parse_number(const std::string& s, bool* hex) {
   return v;
 }
 
-Result<Value> parse_value(const SourceLine& l, const std::filesystem::path& source_dir) {
-  auto field_error = [&](const std::string& what) {
-    return ReadError{static_cast<std::size_t>(l.number), "field \"" + shown(l.key) + "\": " + what};
-  };
-  Value v;
+SourcePosition value_position(const SourceLine& l) {
+  return {l.at.line, l.has_value ? l.value_column : l.at.column};
+}
+
+Result<SourceValue> parse_value(const SourceLine& l, const std::filesystem::path& source_dir) {
   if (!l.has_value) {
-    if (!l.is_field) {
-      return ReadError{static_cast<std::size_t>(l.number),
-                       "\"" + shown(l.key) + "\" needs a value"};
-    }
+    if (!l.is_field) return ReadError{l.at, "\"" + shown(l.key) + "\" needs a value"};
     std::string gbk;
     for (std::size_t i = 0; i < l.continuation.size(); ++i) {
       auto part = utf8_to_gbk(l.continuation[i]);
       if (!part) {
-        return field_error("a line holds a character that GBK cannot hold");
+        return field_error(l, "a line holds a character that GBK cannot hold");
       }
       if (i != 0) gbk += "\r\n";
       gbk += *part;
     }
-    v.form = Value::Form::text;
-    v.text = std::move(gbk);
-    return v;
+    return SourceValue::txt(std::move(gbk));
   }
   if (!l.continuation.empty()) {
-    return field_error("| lines follow a field that has a value");
+    return field_error(l, "| lines follow a field that has a value");
   }
   const std::string& s = l.value;
-  v.word = s;
   if (s[0] == '"') {
     auto t = unquote(l, s);
     if (!t) return t.error();
-    v.form = Value::Form::text;
-    v.text = std::move(*t);
-    return v;
+    return SourceValue::txt(std::move(t).value());
   }
-  if (s == "none") {
-    v.form = Value::Form::bytes;
-    return v;
-  }
+  if (s == "none") return SourceValue::blob({});
   if (s.rfind("hex:", 0) == 0) {
     const std::string h = s.substr(4);
     if (h.size() % 2 != 0 || h.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-      return field_error("hex: wants an even number of hex digits");
+      return field_error(l, "hex: wants an even number of hex digits");
     }
-    v.form = Value::Form::bytes;
-    v.bytes.reserve(h.size() / 2);
+    Bytes bytes;
+    bytes.reserve(h.size() / 2);
     for (std::size_t i = 0; i < h.size(); i += 2) {
-      v.bytes.push_back(static_cast<std::uint8_t>(hex_digit(h[i]) * 16 + hex_digit(h[i + 1])));
+      bytes.push_back(static_cast<std::uint8_t>(hex_digit(h[i]) * 16 + hex_digit(h[i + 1])));
     }
-    return v;
+    return SourceValue::blob(std::move(bytes));
   }
   if (s.rfind("file:", 0) == 0) {
     auto bytes = read_referenced_file(source_dir, std::string_view(s).substr(5));
-    if (!bytes) {
-      return field_error(bytes.error().what);
-    }
-    v.form = Value::Form::bytes;
-    v.bytes = std::move(bytes).value();
-    return v;
+    if (!bytes) return field_error(l, bytes.error().what);
+    return SourceValue::blob(std::move(bytes).value());
   }
-  if (auto n = parse_number(s, &v.hex)) {
-    v.form = Value::Form::number;
-    v.number = *n;
-    return v;
-  }
-  v.form = Value::Form::word;
-  return v;
+  bool hex = false;
+  if (auto n = parse_number(s, &hex)) return hex ? SourceValue::hex(*n) : SourceValue::num(*n);
+  return SourceValue::named(s);
 }
 
 }  // namespace wufu::source

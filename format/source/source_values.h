@@ -11,6 +11,7 @@
 #include "format/byte_cursor.h"
 #include "format/result.h"
 #include "format/source/source_lexer.h"
+#include "format/source_value.h"
 
 namespace wufu::source {
 
@@ -28,23 +29,19 @@ std::optional<std::vector<std::string>> as_lines(const std::string& gbk);
 // `longest` bytes.
 std::string shown(const std::string& text, std::size_t longest = 60);
 
-// ---- reading
+// A number, hex number or name as written; a text quoted; bytes as none or hex:....
+std::string written(const SourceValue& v);
 
-// A field's value as written: a number (decimal or 0x hex), a text (quoted, or | lines), bytes
-// (none, hex:..., file:...), or a word (kind names, lists).
-struct Value {
-  enum class Form { number, text, bytes, word } form = Form::word;
-  std::int64_t number = 0;
-  bool hex = false;
-  std::string text;  // GBK
-  Bytes bytes;
-  std::string word;  // the raw value, for lists and kind names
-};
+// ---- reading
 
 std::optional<std::int64_t> parse_number(const std::string& s, bool* hex = nullptr);
 
-// The value of a field line; `file:` paths count from `source_dir`. Errors give the line number
-// as their offset and name the field.
-Result<Value> parse_value(const SourceLine& line, const std::filesystem::path& source_dir);
+// Where a line's value begins: its value's column, or the key's for a value of | lines.
+SourcePosition value_position(const SourceLine& line);
+
+// The value of a field line as written: a number (decimal or 0x hex), a text (quoted, or | lines),
+// bytes (none, hex:..., file:...), or any other word as a name (kind names, enumerations, lists).
+// `file:` paths count from `source_dir`. Errors stand at the value and name the field.
+Result<SourceValue> parse_value(const SourceLine& line, const std::filesystem::path& source_dir);
 
 }  // namespace wufu::source

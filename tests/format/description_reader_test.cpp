@@ -149,6 +149,10 @@ TEST_P(DamagedDescription, IsRejected) {
   auto read = read_description(bad);
   ASSERT_FALSE(read) << GetParam().what;
   EXPECT_FALSE(read.error().what.empty());
+  // The failure stands at a byte of the block.
+  const auto* at = std::get_if<ByteOffset>(&read.error().at);
+  ASSERT_NE(at, nullptr);
+  EXPECT_LT(at->offset, bad.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

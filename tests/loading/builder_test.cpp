@@ -220,6 +220,9 @@ TEST_F(Builder, AnUnknownKindFailsTheLoad) {
   auto r = b.load(0x52010001);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().what.find("record 3"), std::string::npos) << r.error().what;
+  const auto* at = std::get_if<RecordIndex>(&r.error().at);
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(at->index, 3u);
   EXPECT_FALSE(b.any_window_open());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,6 +264,25 @@ TEST(SourceForm, FontsAndCaptionsAtTheEdgesOfTheirFormsSurvive) {
   EXPECT_EQ(write_description(*parsed), block);
 }
 
+// A test case's name: its `what`, with every character but letters and digits as _.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.what;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+// The asset source with the first `from` changed to `to`; where the change begins, or npos when
+// the source holds no `from`.
+std::string changed_source(const char* from, const char* to, std::size_t& change) {
+  std::string text = read_text(assets / "window.wufu");
+  change = text.find(from);
+  if (change != std::string::npos) text.replace(change, std::strlen(from), to);
+  return text;
+}
+
 struct BadSource {
   const char* what;
   const char* change_from;
@@ -273,10 +293,9 @@ struct BadSource {
 class SourceErrors : public ::testing::TestWithParam<BadSource> {};
 
 TEST_P(SourceErrors, NameTheRecordAndTheField) {
-  std::string text = read_text(assets / "window.wufu");
-  const auto at = text.find(GetParam().change_from);
+  std::size_t at = 0;
+  const std::string text = changed_source(GetParam().change_from, GetParam().change_to, at);
   ASSERT_NE(at, std::string::npos);
-  text.replace(at, std::strlen(GetParam().change_from), GetParam().change_to);
   auto d = source::parse(text, format_kinds, assets);
   ASSERT_FALSE(d) << GetParam().what;
   EXPECT_NE(d.error().what.find(GetParam().message_has), std::string::npos) << d.error().what;
@@ -304,13 +323,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"unknown kind", "  kind = 分组框\n", "  kind = 按钮\n", "no kind named 按钮"},
         BadSource{"caption count", "    caption count = 9\n", "    caption count = 10\n",
                   "record 20 (选择夹1), field \"caption\""}),
-    [](const ::testing::TestParamInfo<BadSource>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    case_name<BadSource>);
+
+// Where an error stands: the line and column of the text `at`, looked for from the change on.
+struct PlacedError {
+  const char* what;
+  const char* change_from;
+  const char* change_to;
+  const char* at;
+};
+
+class SourceErrorPositions : public ::testing::TestWithParam<PlacedError> {};
+
+TEST_P(SourceErrorPositions, StandAtTheFieldTheyName) {
+  const PlacedError& c = GetParam();
+  std::size_t change = 0;
+  const std::string text = changed_source(c.change_from, c.change_to, change);
+  ASSERT_NE(change, std::string::npos);
+  const auto at = text.find(c.at, change);
+  ASSERT_NE(at, std::string::npos);
+  const auto line_start = text.rfind('\n', at) + 1;
+  const int line = static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+  const int column = static_cast<int>(at - line_start) + 1;
+
+  auto d = source::parse(text, format_kinds, assets);
+  ASSERT_FALSE(d) << c.what;
+  const auto* position = std::get_if<SourcePosition>(&d.error().at);
+  ASSERT_NE(position, nullptr) << d.error().what;
+  EXPECT_EQ(position->line, line) << d.error().what;
+  EXPECT_EQ(position->column, column) << d.error().what;
+  EXPECT_EQ(d.error().what.rfind("line " + std::to_string(line) + ": ", 0), 0u) << d.error().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, SourceErrorPositions,
+    ::testing::Values(
+        // A kind's field, named in the kind's own error: at the field's key.
+        PlacedError{"unknown value name", "    display mode = stretched\n",
+                    "    display mode = wobbly\n", "display mode = wobbly"},
+        PlacedError{"version out of range", "    format version = 1\n", "    format version = 9\n",
+                    "format version = 9"},
+        PlacedError{"unknown key", "    caption alignment = left\n",
+                    "    caption alignment = left\n    colour = 1\n", "colour = 1"},
+        PlacedError{"text wanted", "    data source name = \"\"\n", "    data source name = 5\n",
+                    "data source name = 5"},
+        // A value that does not read: at the value.
+        PlacedError{"missing file", "file:pictures/图片框3.jpg", "file:pictures/none.jpg",
+                    "file:pictures/none.jpg"},
+        PlacedError{"bad escape", "  name = \"图片框8\"\n", "  name = \"a\\q\"\n", "\"a\\q\""},
+        // A common field of the wrong form: at its key.
+        PlacedError{"bad number", "  left = 472\n", "  left = 4x2\n", "left = 4x2"},
+        // A line no part of the record takes, and a raw control byte.
+        PlacedError{"misplaced line", "    data column name = \"\"\n",
+                    "    data column name = \"\"\n  stray = 1\n", "stray = 1"},
+        PlacedError{"control byte", "  left = 472\n",
+                    "  left = 4\x01"
+                    "72\n",
+                    "\x01"}),
+    case_name<PlacedError>);
 
 }  // namespace
 }  // namespace wufu

@@ -66,8 +66,7 @@ int run(const std::string& command, const fs::path& input, const fs::path& outpu
     if (!bytes) return fail(bytes.error().what);
     auto description = read_description(*bytes);
     if (!description) {
-      return fail(input.string() + ": offset " + std::to_string(description.error().offset) + ": " +
-                  description.error().what);
+      return fail(input.string() + ": " + located(description.error()));
     }
     const fs::path dir = output.parent_path().empty() ? fs::path(".") : output.parent_path();
     if (files.empty()) files = dir / "pictures";

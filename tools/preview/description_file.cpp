@@ -66,10 +66,7 @@ DescriptionWindow open_description_bytes(const std::filesystem::path& file, Byte
   }
   auto description = read_description(block);
   if (!description) {
-    return unreadable(form,
-                      file.string() + ": offset " + std::to_string(description.error().offset) +
-                          ": " + description.error().what,
-                      false);
+    return unreadable(form, file.string() + ": " + located(description.error()), false);
   }
   WindowSize size;
   if (stored_start_window_size(*description, size) &&
@@ -84,8 +81,7 @@ DescriptionWindow open_description_bytes(const std::filesystem::path& file, Byte
   w.form = form;
   w.start = open_start_window(block, kinds);
   if (!w.start.loaded()) {
-    w.reason = file.string() + ": offset " + std::to_string(w.start.failure.offset) + ": " +
-               w.start.failure.what;
+    w.reason = file.string() + ": " + located(w.start.failure);
   }
   return w;
 }

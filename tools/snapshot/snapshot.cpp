@@ -129,8 +129,7 @@ int main(int argc, char** argv) {
   } else {
     start = open_start_window(program_header.description_bytes(), program_kinds());
     if (!start.loaded()) {
-      return fatal(start.fatal_text,
-                   "offset " + std::to_string(start.failure.offset) + ": " + start.failure.what);
+      return fatal(start.fatal_text, located(start.failure));
     }
   }
 
