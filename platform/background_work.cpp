@@ -4,12 +4,25 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define WUFU_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define WUFU_THREAD_SANITIZER 1
+#endif
+#ifdef WUFU_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace wufu {
 
@@ -58,13 +71,31 @@ struct Held {
   }
 };
 
+// The pool hands work to its thread, and reports it done, through the toolkit's own locks, which
+// a thread-sanitizer build cannot see (the toolkit is not built with it). These tell it what the
+// locks order: all that came before a hand-over comes before the work, and the work before a wait
+// that sees it done. They do nothing in any other build.
+[[maybe_unused]] char background_order = 0;
+void order_before_what_follows() {
+#ifdef WUFU_THREAD_SANITIZER
+  __tsan_release(&background_order);
+#endif
+}
+void order_after_what_came_before() {
+#ifdef WUFU_THREAD_SANITIZER
+  __tsan_acquire(&background_order);
+#endif
+}
+
 void start(std::function<void()> work, int priority) {
-  background_pool().start(
-      [work = std::move(work)] {
-        lower_this_thread();
-        work();
-      },
-      priority);
+  QRunnable* runnable = QRunnable::create([work = std::move(work)] {
+    order_after_what_came_before();
+    lower_this_thread();
+    work();
+    order_before_what_follows();
+  });
+  order_before_what_follows();
+  background_pool().start(runnable, priority);
 }
 
 }  // namespace
@@ -114,6 +145,7 @@ void BackgroundHold::release() {
 
 void wait_for_background_work() {
   background_pool().waitForDone();
+  order_after_what_came_before();
 }
 
 }  // namespace wufu
