@@ -24,6 +24,7 @@
 #include "format/description.h"
 #include "loading/builder.h"
 #include "pictures/picture_budget.h"
+#include "platform/background_work.h"
 
 using namespace wufu;
 
@@ -147,5 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // cache on one, which would otherwise grow with every font a run asks for.
   QApplication::processEvents();
   if (!QApplication::allWidgets().isEmpty()) std::abort();  // a control or a window outlived it
+  // No background work (the program icon's decode, a picture's) runs on into the next input, or
+  // past the last one into the process's exit, where the toolkit's globals that it uses go.
+  wait_for_background_work();
   return 0;
 }

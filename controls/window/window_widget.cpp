@@ -21,6 +21,7 @@
 #include "controls/window/maximise_refusal.h"
 #include "controls/window/program_icon.h"
 #include "controls/window/window_background.h"
+#include "controls/window/window_shape.h"
 #include "controls/window/window_widget_accessible.h"
 #include "controls/window/x11_window_hints.h"
 #include "format/description.h"
@@ -111,7 +112,7 @@ WindowWidget::WindowWidget(WindowProperties properties, const Record& record,
   move(frame.topLeft());
   setWindowIcon(icon_from(properties_.icon));
   setFont(default_gui_font());
-  if (properties_.shape == 1) setMask(QRegion(rect(), QRegion::Ellipse));
+  if (properties_.shape == 1) setMask(ellipse_region(size()));
   if (!properties_.background_picture.empty()) {
     background_ = std::make_unique<WindowBackground>(properties_.background_picture,
                                                      *window_picture_budget(*this));
